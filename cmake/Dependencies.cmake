@@ -1,0 +1,12 @@
+# Debian's -dev packages, found through pkg-config.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
+if(FB_TESTS)
+    find_package(GTest REQUIRED)
+endif()
+if(FB_BENCH)
+    find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,73 @@
+#pragma once
+// The window system behind one small interface. A backend reports input, damage, resizes, DPI
+// changes and close requests through WindowEvents and nothing else; hit testing, capture,
+// clicks and layout live once, in portable code.
+
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/Geometry.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+enum class MouseButton { Left, Right, Middle };
+
+class WindowEvents {
+public:
+    virtual void MouseDown(MouseButton button, TPoint at) = 0;
+    virtual void MouseUp(MouseButton button, TPoint at) = 0;
+    virtual void MouseMove(TPoint at) = 0;
+    // The client area has a new size in device pixels.
+    virtual void Resized(TSize client) = 0;
+    // Draw `damage` into `surface`, which has the client size; the backend presents it after.
+    virtual void Paint(Graphics::Bitmap& surface, const TRect& damage) = 0;
+    // The DPI the window is shown at changed. When the system already gave the window a new
+    // size for it (Windows' suggested rectangle), `systemClient` holds that size.
+    virtual void DpiChanged(int newDpi, std::optional<TSize> systemClient) = 0;
+    virtual void CloseRequested() = 0;
+
+protected:
+    ~WindowEvents() = default;
+};
+
+struct WindowParams {
+    std::string Caption; // UTF-8
+    TSize ClientSize;
+    std::optional<TPoint> Position; // empty: the window system chooses
+};
+
+class Window {
+public:
+    virtual ~Window() = default;
+    virtual void Show() = 0;
+    virtual void SetCaption(std::string_view utf8) = 0;
+    virtual void SetClientSize(TSize client) = 0;
+    // Asks for a Paint of `rect` soon; requests are merged until then.
+    virtual void Invalidate(const TRect& rect) = 0;
+    // While captured, every mouse event reaches this window, inside its client area or not.
+    virtual void SetMouseCapture(bool captured) = 0;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual std::unique_ptr<Window> CreateWindow(const WindowParams& params,
+                                                 WindowEvents& events) = 0;
+    // The DPI a new window starts at.
+    virtual int ScreenDpi() const = 0;
+    // Whether the desktop's visual styles are in effect.
+    virtual bool VisualStylesEnabled() const = 0;
+    // Processes window messages until Quit.
+    virtual void RunLoop() = 0;
+    virtual void Quit() = 0;
+    // The one place an unhandled error reaches the user.
+    virtual void ReportFatalError(std::string_view message) = 0;
+};
+
+// The backend this program was linked with.
+std::unique_ptr<Backend> CreateDefaultBackend();
+
+} // namespace Platform
