@@ -43,8 +43,9 @@ private:
 };
 
 // Evaluates a Result; returns its error from the enclosing function, or yields its value.
+// A GNU statement expression (GCC and Clang); __extension__ keeps -Wpedantic quiet about it.
 #define TRY(expression)                                                                            \
-    ({                                                                                             \
+    __extension__({                                                                                \
         auto&& fbTryResult = (expression);                                                         \
         if (fbTryResult.IsError()) return std::move(fbTryResult).Error();                          \
         std::move(fbTryResult).Value();                                                            \

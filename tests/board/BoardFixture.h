@@ -1,0 +1,77 @@
+#pragma once
+// A board of either edition on the offscreen backend, shown and ready for input.
+
+#include "board/a/unit1.h"
+#include "board/b/unit1.h"
+#include "toolkit/controls/Application.h"
+#include "toolkit/platform/offscreen/OffscreenBackend.h"
+#include "toolkit/text/Font.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+enum class EditionId { A, B };
+
+inline const char* Name(EditionId edition) { return edition == EditionId::A ? "A" : "B"; }
+
+struct Board {
+    TApplication Application;
+    Offscreen::Backend* Backend = nullptr;
+    TCustomForm* Form = nullptr;
+    std::array<TImage*, 6> Images{};
+    TLabel* Label = nullptr;
+
+    Offscreen::Window& Window() const { return *Backend->Windows().back(); }
+    TImage* Image(int number) const { return Images[number - 1]; }
+    void ClickCentreOf(int imageNumber) const {
+        const TRect& r = Image(imageNumber)->BoundsRect();
+        Window().Click({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    }
+};
+
+template <typename Form>
+void Fill(Board& board, Form* form) {
+    board.Form = form;
+    board.Images = {form->Image1, form->Image2, form->Image3, form->Image4, form->Image5, form->Image6};
+    board.Label = form->Label1;
+}
+
+inline std::unique_ptr<Board> MakeBoard(EditionId edition, int dpi = 96, bool visualStyles = true) {
+    auto board = std::make_unique<Board>();
+    auto backend = std::make_unique<Offscreen::Backend>(dpi, visualStyles);
+    board->Backend = backend.get();
+    board->Application.SetBackend(std::move(backend));
+    board->Application.SetProfile(edition == EditionId::A ? LibraryProfileA : LibraryProfileB);
+    RequireDerivedFormResource = edition == EditionId::B;
+    if (edition == EditionId::A) {
+        EditionA::TForm1* form = nullptr;
+        const auto created = board->Application.TryCreateForm(form);
+        EXPECT_TRUE(created) << created.Error();
+        Fill(*board, form);
+    } else {
+        EditionB::TForm1* form = nullptr;
+        const auto created = board->Application.TryCreateForm(form);
+        EXPECT_TRUE(created) << created.Error();
+        Fill(*board, form);
+    }
+    board->Form->Show();
+    return board;
+}
+
+// How many pixels of `rect` have the colour 0xRRGGBB, give or take anti-aliasing.
+inline int CountNear(const Graphics::Bitmap& surface, const TRect& rect, std::uint32_t rgb,
+                     int tolerance = 40) {
+    int count = 0;
+    const TRect area = rect.Intersect(surface.Bounds());
+    for (int y = area.Top; y < area.Bottom; ++y)
+        for (int x = area.Left; x < area.Right; ++x) {
+            const std::uint32_t p = surface.Pixel(x, y);
+            const auto near = [&](int a, int b) { return a - b <= tolerance && b - a <= tolerance; };
+            if (near(Graphics::RedOf(p), (rgb >> 16) & 0xFF) &&
+                near(Graphics::GreenOf(p), (rgb >> 8) & 0xFF) && near(Graphics::BlueOf(p), rgb & 0xFF))
+                ++count;
+        }
+    return count;
+}

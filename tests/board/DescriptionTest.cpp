@@ -1,0 +1,275 @@
+// The two board descriptions: what the build compiles them to, what a reader finds in them,
+// and how a broken one fails.
+
+#include "tests/board/BoardFixture.h"
+#include "toolkit/platform/Resources.h"
+#include "toolkit/streaming/BinaryReader.h"
+#include "toolkit/streaming/BinaryWriter.h"
+#include "toolkit/streaming/FormBuilder.h"
+#include "toolkit/streaming/TextParser.h"
+#include "toolkit/streaming/TextWriter.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Streaming::Dialect;
+using Streaming::ErrorKind;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+struct DescriptionFiles {
+    EditionId Edition;
+    Dialect StreamDialect;
+    std::string Text;
+    std::string Stream;
+};
+
+const DescriptionFiles Descriptions[] = {
+    {EditionId::A, Dialect::A, FB_DESCRIPTIONS_DIR "/unit1-a.dfm", FB_STREAM_A},
+    {EditionId::B, Dialect::B, FB_DESCRIPTIONS_DIR "/unit1-b.lfm", FB_STREAM_B},
+};
+
+class Description : public testing::TestWithParam<DescriptionFiles> {};
+
+TEST_P(Description, CompilesToAStreamThatTurnsBackIntoTheSameText) {
+    const DescriptionFiles& d = GetParam();
+    const std::string stream = ReadFile(d.Stream);
+    ASSERT_EQ(stream.substr(0, 4), "TPF0");
+    auto record = Streaming::ReadStream(Bytes(stream), d.StreamDialect);
+    ASSERT_TRUE(record) << record.Error().Message();
+    EXPECT_EQ(Streaming::FormatText(record.Value(), d.StreamDialect), ReadFile(d.Text));
+    EXPECT_EQ(Streaming::WriteStream(record.Value(), d.StreamDialect), Bytes(stream));
+}
+
+TEST_P(Description, IsTheStreamTheProgramFindsAsTFORM1) {
+    const DescriptionFiles& d = GetParam();
+    const TResourceModule& module = d.Edition == EditionId::A ? EditionA::BoardResources
+                                                            : EditionB::BoardResources;
+    const auto linked = FindResourceBytes(module, "TFORM1");
+    ASSERT_TRUE(linked);
+    EXPECT_EQ(std::vector<std::uint8_t>(linked->begin(), linked->end()), Bytes(ReadFile(d.Stream)));
+    EXPECT_FALSE(FindResourceBytes(module, "TFORM2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, Description, testing::ValuesIn(Descriptions),
+                         [](const auto& info) { return std::string(Name(info.param.Edition)); });
+
+// Each stored value as the text form writes it: "Name = value".
+std::vector<std::string> StoredValues(const Streaming::ObjectRecord& record, Dialect dialect) {
+    Streaming::ObjectRecord alone = record;
+    alone.Children.clear();
+    std::istringstream text(Streaming::FormatText(alone, dialect));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);)
+        if (line.rfind("  ", 0) == 0) lines.push_back(line.substr(2));
+    return lines;
+}
+
+struct StoredComponent {
+    const char* ClassName;
+    const char* Name;
+    std::vector<std::string> Values;
+};
+
+// The boards as designed: classes, names and order of the components and every stored value.
+const std::vector<StoredComponent> BoardA = {
+    {"TForm1", "Form1",
+     {"Left = 344", "Top = 50", "Caption = 'Тут ви можете позначити автора'", "ClientHeight = 553",
+      "ClientWidth = 518", "Color = clBtnFace", "Font.Charset = DEFAULT_CHARSET",
+      "Font.Color = clWindowText", "Font.Height = -11", "Font.Name = 'MS Sans Serif'",
+      "Font.Style = []", "OldCreateOrder = False", "PixelsPerInch = 96", "TextHeight = 13"}},
+    {"TImage", "Image1",
+     {"Left = 0", "Top = 0", "Width = 518", "Height = 553", "Align = alClient", "Stretch = True"}},
+    {"TImage", "Image2",
+     {"Left = 296", "Top = 72", "Width = 57", "Height = 57", "Stretch = True",
+      "OnClick = Image2Click"}},
+    {"TImage", "Image3",
+     {"Left = 128", "Top = 208", "Width = 65", "Height = 65", "Stretch = True",
+      "OnClick = Image3Click"}},
+    {"TImage", "Image4",
+     {"Left = 312", "Top = 352", "Width = 65", "Height = 105", "Stretch = True",
+      "OnClick = Image4Click"}},
+    {"TImage", "Image5",
+     {"Left = 152", "Top = 72", "Width = 65", "Height = 57", "Stretch = True",
+      "OnClick = Image5Click"}},
+    {"TImage", "Image6",
+     {"Left = 144", "Top = 328", "Width = 73", "Height = 81", "Stretch = True",
+      "OnClick = Image6Click"}},
+    {"TLabel", "Label1",
+     {"Left = 32", "Top = 0", "Width = 11", "Height = 37", "Color = clWhite",
+      "Font.Charset = DEFAULT_CHARSET", "Font.Color = clLime", "Font.Height = -32",
+      "Font.Name = 'MS Sans Serif'", "Font.Style = [fsBold]", "ParentColor = False",
+      "ParentFont = False"}},
+};
+
+const std::vector<StoredComponent> BoardB = {
+    {"TForm1", "Form1",
+     {"Left = 342", "Height = 428", "Top = 150", "Width = 425",
+      "Caption = 'Ваше прізіище, ім''я та клас'", "ClientHeight = 428", "ClientWidth = 425",
+      "LCLVersion = '1.6.4.0'"}},
+    {"TImage", "Image1",
+     {"Left = 0", "Height = 428", "Top = 0", "Width = 425", "Align = alClient", "Stretch = True"}},
+    {"TImage", "Image2",
+     {"Left = 125", "Height = 47", "Top = 63", "Width = 42", "OnClick = Image2Click",
+      "Stretch = True"}},
+    {"TImage", "Image3",
+     {"Left = 246", "Height = 62", "Top = 48", "Width = 46", "OnClick = Image3Click",
+      "Stretch = True"}},
+    {"TImage", "Image4",
+     {"Left = 125", "Height = 59", "Top = 169", "Width = 69", "OnClick = Image4Click",
+      "Stretch = True"}},
+    {"TImage", "Image5",
+     {"Left = 216", "Height = 63", "Top = 162", "Width = 48", "OnClick = Image5Click",
+      "Stretch = True"}},
+    {"TImage", "Image6",
+     {"Left = 160", "Height = 66", "Top = 263", "Width = 62", "OnClick = Image6Click",
+      "Stretch = True"}},
+    {"TLabel", "Label1",
+     {"Left = 31", "Height = 28", "Top = 15", "Width = 64", "Caption = 'Label1'",
+      "Font.CharSet = RUSSIAN_CHARSET", "Font.Color = clRed", "Font.Height = -21",
+      "Font.Name = '@Arial Unicode MS'", "Font.Pitch = fpVariable", "Font.Quality = fqDraft",
+      "ParentColor = False", "ParentFont = False"}},
+};
+
+TEST_P(Description, HoldsTheBoardAsDesigned) {
+    const DescriptionFiles& d = GetParam();
+    const auto& expected = d.Edition == EditionId::A ? BoardA : BoardB;
+    auto record = Streaming::ReadStream(Bytes(ReadFile(d.Stream)), d.StreamDialect);
+    ASSERT_TRUE(record);
+    const Streaming::ObjectRecord& root = record.Value();
+    ASSERT_EQ(root.Children.size() + 1, expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const Streaming::ObjectRecord& r = i == 0 ? root : root.Children[i - 1];
+        EXPECT_EQ(r.ClassName, expected[i].ClassName);
+        EXPECT_EQ(r.Name, expected[i].Name);
+        EXPECT_EQ(StoredValues(r, d.StreamDialect), expected[i].Values) << expected[i].Name;
+        EXPECT_TRUE(r.Children.empty() || i == 0);
+    }
+}
+
+TEST(DescriptionStrings, CaptionsAreStoredAsUtf8Bytes) {
+    for (const DescriptionFiles& d : Descriptions) {
+        auto record = Streaming::ReadStream(Bytes(ReadFile(d.Stream)), d.StreamDialect);
+        ASSERT_TRUE(record);
+        const Streaming::Property& caption = record.Value().Properties[d.Edition == EditionId::A ? 2 : 4];
+        ASSERT_EQ(caption.Name, "Caption");
+        EXPECT_EQ(caption.Data.Kind, d.Edition == EditionId::A ? Streaming::ValueKind::Utf8String
+                                                             : Streaming::ValueKind::String);
+        EXPECT_EQ(caption.Data.Bytes, d.Edition == EditionId::A ? "Тут ви можете позначити автора"
+                                                              : "Ваше прізіище, ім'я та клас");
+    }
+}
+
+// A description with one line changed, compiled to binary, built into edition A's form.
+struct BrokenCase {
+    const char* Original;
+    const char* Replacement;
+    ErrorKind Kind;
+    const char* Path;
+    const char* Property;
+};
+
+const BrokenCase BrokenDescriptions[] = {
+    {"object Image3: TImage", "object Image3: TButton", ErrorKind::UnknownClass, "Form1.Image3", ""},
+    {"object Image3: TImage", "object Image3: TLabel", ErrorKind::UnknownClass, "Form1.Image3", ""},
+    {"    Stretch = True\n    OnClick = Image4Click", "    Strech = True\n    OnClick = Image4Click",
+     ErrorKind::UnknownProperty, "Form1.Image4", "Strech"},
+    {"Font.Style = [fsBold]", "Font.Styles = [fsBold]", ErrorKind::UnknownProperty, "Form1.Label1",
+     "Font.Styles"},
+    {"Left = 32", "Left.X = 32", ErrorKind::UnknownProperty, "Form1.Label1", "Left.X"},
+    {"OnClick = Image5Click", "OnClick = Image7Click", ErrorKind::UnknownHandler, "Form1.Image5",
+     "OnClick"},
+    {"Left = 296", "Left = '296'", ErrorKind::WrongValueKind, "Form1.Image2", "Left"},
+    {"Stretch = True\n    OnClick = Image6Click", "Stretch = 1\n    OnClick = Image6Click",
+     ErrorKind::WrongValueKind, "Form1.Image6", "Stretch"},
+    {"Font.Height = -11", "Font = -11", ErrorKind::WrongValueKind, "Form1", "Font"},
+    {"Align = alClient", "Align = alMiddle", ErrorKind::BadValue, "Form1.Image1", "Align"},
+    {"Font.Style = [fsBold]", "Font.Style = [fsBold, fsWide]", ErrorKind::BadValue, "Form1.Label1",
+     "Font.Style"},
+    {"Top = 50", "Top = 3000000000", ErrorKind::BadValue, "Form1", "Top"},
+};
+
+class BrokenDescription : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenDescription, FailsWithOneErrorSayingWhatAndWhere) {
+    const BrokenCase& c = GetParam();
+    std::string text = ReadFile(FB_DESCRIPTIONS_DIR "/unit1-a.dfm");
+    const std::size_t at = text.find(c.Original);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string_view(c.Original).size(), c.Replacement);
+    auto parsed = Streaming::ParseText(text, "broken.dfm", Dialect::A);
+    ASSERT_TRUE(parsed) << parsed.Error().Message();
+    const std::vector<std::uint8_t> stream = Streaming::WriteStream(parsed.Value(), Dialect::A);
+    auto record = Streaming::ReadStream(stream, Dialect::A);
+    ASSERT_TRUE(record);
+
+    TApplication application;
+    application.SetBackend(std::make_unique<Offscreen::Backend>());
+    application.SetProfile(LibraryProfileA);
+    EditionA::TForm1 form(&application);
+    auto built = Streaming::BuildComponents(record.Value(), form, {});
+    ASSERT_FALSE(built);
+    const Streaming::StreamError& error = built.Error();
+    EXPECT_EQ(error.Kind, c.Kind) << error.Message();
+    EXPECT_EQ(error.ComponentPath, c.Path);
+    EXPECT_EQ(error.Property, c.Property);
+    EXPECT_GT(error.Offset, 4u);
+    EXPECT_LT(error.Offset, stream.size());
+    EXPECT_NE(error.Message().find(c.Path), std::string::npos) << error.Message();
+}
+
+INSTANTIATE_TEST_SUITE_P(EditionA, BrokenDescription, testing::ValuesIn(BrokenDescriptions));
+
+// A form class whose module carries no description.
+extern const TResourceModule NoResources;
+const TResourceModule NoResources{};
+
+class TForm1 : public TForm {
+    FB_CLASS()
+public:
+    using TForm::TForm;
+};
+
+} // namespace
+
+FB_CLASS_INFO(TForm1, TForm, .Module = &NoResources)
+
+namespace {
+
+TEST(MissingDescription, EachEditionsLibraryNamesTheClass) {
+    struct Case {
+        const TLibraryProfile* Profile;
+        bool Required;
+        const char* Message;
+    } cases[] = {
+        {&LibraryProfileA, false, "Resource TForm1 not found"},
+        {&LibraryProfileA, true, "Resource TForm1 not found"},
+        {&LibraryProfileB, true,
+         "Form resource TForm1 not found. For resourceless forms CreateNew constructor must be "
+         "used. See the global variable RequireDerivedFormResource."},
+        {&LibraryProfileB, false, ""}, // an empty form, as the library allows then
+    };
+    for (const Case& c : cases) {
+        TApplication application;
+        application.SetBackend(std::make_unique<Offscreen::Backend>());
+        application.SetProfile(*c.Profile);
+        RequireDerivedFormResource = c.Required;
+        TForm1* form = nullptr;
+        auto created = application.TryCreateForm(form);
+        EXPECT_EQ(created ? "" : created.Error(), c.Message);
+        EXPECT_EQ(form != nullptr, !*c.Message);
+    }
+}
+
+} // namespace

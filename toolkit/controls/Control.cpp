@@ -1,0 +1,201 @@
+#include "toolkit/controls/Control.h"
+
+#include "toolkit/controls/Form.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr TPropertyInfo ControlProperties[] = {
+    Property<&TControl::SetLeft>("Left"),
+    Property<&TControl::SetTop>("Top"),
+    Property<&TControl::SetWidth>("Width"),
+    Property<&TControl::SetHeight>("Height"),
+    Property<&TControl::SetAlign>("Align"),
+    Property<&TControl::SetColor>("Color"),
+    Property<&TControl::SetEnabled>("Enabled"),
+    Property<&TControl::GetFont>("Font"),
+    Property<&TControl::SetParentColor>("ParentColor"),
+    Property<&TControl::SetParentFont>("ParentFont"),
+    Property<&TControl::SetVisible>("Visible"),
+};
+
+} // namespace
+
+FB_CLASS_INFO(TControl, TComponent, .Properties = ControlProperties)
+FB_CLASS_INFO(TWinControl, TControl)
+
+int MulDiv(int a, int b, int c) {
+    if (c == 0) return -1;
+    const long long product = static_cast<long long>(a) * b;
+    const long long half = (c > 0 ? c : -c) / 2;
+    const bool negative = (product < 0) != (c < 0);
+    const long long magnitude = ((product < 0 ? -product : product) + half) / (c > 0 ? c : -c);
+    return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {
+    FFont.SetOnChange([this] {
+        if (!FFollowingParentFont) FParentFont = false;
+        FontChanged();
+    });
+}
+
+TControl::~TControl() { SetParent(nullptr); }
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    const TRect bounds = TRect::FromBounds(left, top, std::max(width, 0), std::max(height, 0));
+    if (bounds == FBounds) return;
+    const TRect old = FBounds;
+    FBounds = bounds;
+    if (FParent && FVisible) FParent->InvalidateRect(old.Union(bounds));
+}
+
+void TControl::SetAlign(TAlign align) {
+    if (align == FAlign) return;
+    FAlign = align;
+    if (FParent) FParent->Realign();
+}
+
+void TControl::SetVisible(bool visible) {
+    if (visible == FVisible) return;
+    FVisible = true;
+    Invalidate();
+    FVisible = visible;
+}
+
+void TControl::SetColor(TColor color) {
+    FParentColor = false;
+    if (color == FColor) return;
+    FColor = color;
+    ColorChanged();
+}
+
+void TControl::SetParentColor(bool parentColor) {
+    FParentColor = parentColor;
+    if (parentColor) FollowParent();
+}
+
+void TControl::SetParentFont(bool parentFont) {
+    FParentFont = parentFont;
+    if (parentFont) FollowParent();
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent == FParent) return;
+    if (FParent) {
+        Invalidate();
+        std::erase(FParent->FControls, this);
+    }
+    FParent = parent;
+    if (FParent) {
+        FParent->FControls.push_back(this);
+        FollowParent();
+        ParentChanged();
+        Invalidate();
+    }
+}
+
+void TControl::SetParentComponent(TComponent* parent) {
+    if (auto* container = DynamicCast<TWinControl>(parent)) SetParent(container);
+}
+
+TCustomForm* TControl::Form() const {
+    for (const TControl* c = this; c; c = c->FParent)
+        if (auto* form = DynamicCast<TCustomForm>(const_cast<TControl*>(c))) return form;
+    return nullptr;
+}
+
+void TControl::FollowParent() {
+    if (!FParent) return;
+    if (FParentColor && FColor != FParent->FColor) {
+        FColor = FParent->FColor;
+        ColorChanged();
+    }
+    if (FParentFont) {
+        FFollowingParentFont = true;
+        FFont.Assign(FParent->FFont);
+        FFollowingParentFont = false;
+    }
+}
+
+void TControl::Click() {
+    if (FOnClick) FOnClick(this);
+}
+
+void TControl::Invalidate() {
+    if (FParent && FVisible) FParent->InvalidateRect(FBounds);
+}
+
+void TControl::ScaleBy(int multiplier, int divider) {
+    SetBounds(MulDiv(Left(), multiplier, divider), MulDiv(Top(), multiplier, divider),
+              MulDiv(Width(), multiplier, divider), MulDiv(Height(), multiplier, divider));
+    if (!FParentFont) {
+        FFont.SetHeight(MulDiv(FFont.Height(), multiplier, divider));
+    }
+}
+
+TWinControl::~TWinControl() {
+    while (!FControls.empty()) FControls.back()->SetParent(nullptr);
+}
+
+TControl* TWinControl::ControlAtPos(TPoint point) const {
+    for (auto it = FControls.rbegin(); it != FControls.rend(); ++it)
+        if ((*it)->Visible() && (*it)->Enabled() && (*it)->BoundsRect().Contains(point)) return *it;
+    return nullptr;
+}
+
+void TWinControl::InvalidateRect(const TRect& rect) {
+    if (Parent()) Parent()->InvalidateRect({rect.Left + Left(), rect.Top + Top(),
+                                            rect.Right + Left(), rect.Bottom + Top()});
+}
+
+void TWinControl::Realign() {
+    TRect space = ClientRect();
+    const auto place = [&](TAlign align) {
+        for (TControl* control : FControls) {
+            if (control->Align() != align || !control->Visible()) continue;
+            const int w = control->Width(), h = control->Height();
+            switch (align) {
+            case TAlign::alTop:
+                control->SetBounds(space.Left, space.Top, space.Width(), h);
+                space.Top += h;
+                break;
+            case TAlign::alBottom:
+                control->SetBounds(space.Left, space.Bottom - h, space.Width(), h);
+                space.Bottom -= h;
+                break;
+            case TAlign::alLeft:
+                control->SetBounds(space.Left, space.Top, w, space.Height());
+                space.Left += w;
+                break;
+            case TAlign::alRight:
+                control->SetBounds(space.Right - w, space.Top, w, space.Height());
+                space.Right -= w;
+                break;
+            case TAlign::alClient:
+                control->SetBounds(space.Left, space.Top, space.Width(), space.Height());
+                break;
+            default: break;
+            }
+        }
+    };
+    for (TAlign align : {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight,
+                         TAlign::alClient})
+        place(align);
+}
+
+void TWinControl::ScaleBy(int multiplier, int divider) {
+    for (TControl* control : FControls) control->ScaleBy(multiplier, divider);
+    if (!ParentFont()) GetFont()->SetHeight(MulDiv(Font().Height(), multiplier, divider));
+}
+
+void TWinControl::FontChanged() {
+    for (TControl* control : FControls) control->FollowParent();
+    Invalidate();
+}
+
+void TWinControl::ColorChanged() {
+    for (TControl* control : FControls) control->FollowParent();
+    Invalidate();
+}

@@ -1,0 +1,116 @@
+#pragma once
+// TControl: a windowless control, drawn by the window it stands in, in its rectangle of the
+// window's client area. TWinControl: a control that holds others, in creation order.
+
+#include "toolkit/controls/Enums.h"
+#include "toolkit/graphics/Canvas.h"
+#include "toolkit/graphics/Font.h"
+#include "toolkit/objects/Component.h"
+
+#include <vector>
+
+class TWinControl;
+class TCustomForm;
+
+class TControl : public TComponent {
+    FB_CLASS()
+public:
+    explicit TControl(TComponent* owner);
+    ~TControl() override;
+
+    int Left() const { return FBounds.Left; }
+    int Top() const { return FBounds.Top; }
+    int Width() const { return FBounds.Width(); }
+    int Height() const { return FBounds.Height(); }
+    const TRect& BoundsRect() const { return FBounds; }
+    void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
+    void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
+    void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
+    void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+    // Repaints the union of the old and the new rectangle.
+    virtual void SetBounds(int left, int top, int width, int height);
+
+    TAlign Align() const { return FAlign; }
+    void SetAlign(TAlign align);
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool visible);
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool enabled) { FEnabled = enabled; }
+
+    TColor Color() const { return FColor; }
+    void SetColor(TColor color);
+    bool ParentColor() const { return FParentColor; }
+    void SetParentColor(bool parentColor);
+    TFont* GetFont() { return &FFont; }
+    const TFont& Font() const { return FFont; }
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool parentFont);
+
+    void SetOnClick(TNotifyEvent onClick) { FOnClick = onClick; }
+    const TNotifyEvent& OnClick() const { return FOnClick; }
+
+    TWinControl* Parent() const { return FParent; }
+    void SetParent(TWinControl* parent);
+    void SetParentComponent(TComponent* parent) override;
+    // The form this control is drawn in, if any.
+    TCustomForm* Form() const;
+
+    virtual void Paint(Graphics::Canvas& /*canvas*/) {}
+    // A completed left click on this control.
+    virtual void Click();
+    void Invalidate();
+    // Positions, sizes and font heights times multiplier / divider.
+    virtual void ScaleBy(int multiplier, int divider);
+
+protected:
+    virtual void FontChanged() { Invalidate(); }
+    virtual void ColorChanged() { Invalidate(); }
+    virtual void ParentChanged() {}
+    // Takes the parent's colour and font where this control follows them.
+    void FollowParent();
+    // Sets the rectangle without asking for a repaint.
+    void MoveTo(const TRect& bounds) { FBounds = bounds; }
+
+private:
+    TRect FBounds;
+    TAlign FAlign = TAlign::alNone;
+    bool FVisible = true;
+    bool FEnabled = true;
+    TColor FColor = clBtnFace;
+    bool FParentColor = true;
+    TFont FFont;
+    bool FParentFont = true;
+    bool FFollowingParentFont = false;
+    TNotifyEvent FOnClick;
+    TWinControl* FParent = nullptr;
+
+    friend class TWinControl;
+};
+
+class TWinControl : public TControl {
+    FB_CLASS()
+public:
+    using TControl::TControl;
+    ~TWinControl() override;
+
+    const std::vector<TControl*>& Controls() const { return FControls; }
+    virtual TRect ClientRect() const { return {0, 0, Width(), Height()}; }
+    // The topmost visible, enabled control at a client point: the last created first.
+    TControl* ControlAtPos(TPoint point) const;
+    // Repaints a rectangle of the client area.
+    virtual void InvalidateRect(const TRect& rect);
+    // Lays aligned controls out in the client area.
+    void Realign();
+    void ScaleBy(int multiplier, int divider) override;
+
+protected:
+    void FontChanged() override;
+    void ColorChanged() override;
+
+private:
+    std::vector<TControl*> FControls;
+    friend class TControl;
+};
+
+// As the Windows function: a * b / c rounded half away from zero.
+int MulDiv(int a, int b, int c);

@@ -1,0 +1,171 @@
+#include "toolkit/controls/Form.h"
+
+#include "toolkit/controls/Application.h"
+#include "toolkit/platform/Resources.h"
+#include "toolkit/streaming/BinaryReader.h"
+#include "toolkit/streaming/FormBuilder.h"
+
+#include <cassert>
+
+namespace {
+
+constexpr TPropertyInfo FormProperties[] = {
+    Property<&TCustomForm::SetBorderIcons>("BorderIcons"),
+    Property<&TCustomForm::SetBorderStyle>("BorderStyle"),
+    Property<&TCustomForm::SetCaption>("Caption"),
+    Property<&TCustomForm::SetClientHeight>("ClientHeight"),
+    Property<&TCustomForm::SetClientWidth>("ClientWidth"),
+    Property<&TCustomForm::SetLCLVersion>("LCLVersion"),
+    Property<&TCustomForm::SetOldCreateOrder>("OldCreateOrder"),
+    Property<&TCustomForm::SetPixelsPerInch>("PixelsPerInch"),
+    Property<&TCustomForm::SetPosition>("Position"),
+    Property<&TCustomForm::SetScaled>("Scaled"),
+    Property<&TCustomForm::SetTextHeight>("TextHeight"),
+    Property<&TCustomForm::SetWindowState>("WindowState"),
+};
+
+TApplication& ApplicationOf(TComponent* owner) {
+    auto* application = DynamicCast<TApplication>(owner);
+    assert(application && "a form is owned by the application");
+    return *application;
+}
+
+std::string UpperCase(std::string_view name) {
+    std::string upper(name);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
+} // namespace
+
+FB_CLASS_INFO(TCustomForm, TWinControl, .Properties = FormProperties)
+FB_CLASS_INFO(TForm, TCustomForm)
+
+TCustomForm::TCustomForm(TComponent* owner)
+    : TWinControl(owner), FApplication(ApplicationOf(owner)),
+      FPosition(FApplication.Profile().DefaultPosition) {
+    SetColor(Profile().DefaultFormColor);
+    GetFont()->SetName(TString::FromUtf8Bytes(std::string(Profile().DefaultFontName)));
+    GetFont()->SetHeight(Profile().DefaultFontHeight);
+}
+
+TCustomForm::~TCustomForm() {
+    // Controls go first, while the form they stand in still exists.
+    while (!Components().empty()) delete Components().back();
+}
+
+const TLibraryProfile& TCustomForm::Profile() const { return FApplication.Profile(); }
+
+void TCustomForm::SetCaption(const TString& caption) {
+    FCaption = caption;
+    if (FWindow) FWindow->SetCaption(FCaption.ToUtf8());
+}
+
+void TCustomForm::InvalidateRect(const TRect& rect) {
+    if (FWindow) FWindow->Invalidate(rect.Intersect(ClientRect()));
+}
+
+Result<void, std::string> TCustomForm::ReadDescription() {
+    const TClassInfo& info = ClassType();
+    // A plain TForm has no description of its own.
+    if (&info == &TForm::ClassInfo()) return {};
+    const TResourceModule* module = nullptr;
+    for (const TClassInfo* c = &info; c && !module; c = c->Parent) module = c->Module;
+    const auto bytes = module ? FindResourceBytes(*module, UpperCase(info.Name)) : std::nullopt;
+    if (!bytes) {
+        if (Profile().MissingDescription == TMissingDescription::ErrorWhenRequired &&
+            !RequireDerivedFormResource)
+            return {};
+        std::string message(Profile().MissingDescriptionMessage);
+        message.replace(message.find("%s"), 2, info.Name);
+        return message;
+    }
+    auto record = Streaming::ReadStream(*bytes, Profile().Dialect);
+    if (!record) return record.Error().Message();
+    auto built = Streaming::BuildComponents(
+        record.Value(), *this, {.StringType = Profile().CaptionType, .SourceDialect = Profile().Dialect});
+    if (!built) return built.Error().Message();
+    // The controls settle first (a label measures its text), then the form lays them out.
+    for (std::size_t i = 1; i < built.Value().size(); ++i) built.Value()[i]->Loaded();
+    Loaded();
+    return {};
+}
+
+void TCustomForm::Loaded() {
+    Realign();
+    if (Profile().Dpi == TDpiPolicy::ScaleToMonitor && FScaled) {
+        FCurrentDpi = FPixelsPerInch;
+        ScaleToDpi(FApplication.Backend().ScreenDpi());
+    }
+}
+
+void TCustomForm::ScaleToDpi(int dpi) {
+    if (dpi == FCurrentDpi || dpi <= 0) return;
+    const int old = FCurrentDpi;
+    FCurrentDpi = dpi;
+    FPixelsPerInch = dpi;
+    SetBounds(Left(), Top(), MulDiv(Width(), dpi, old), MulDiv(Height(), dpi, old));
+    ScaleBy(dpi, old);
+    Realign();
+}
+
+void TCustomForm::Show() {
+    if (!FWindow) {
+        Platform::WindowParams params;
+        params.Caption = FCaption.ToUtf8();
+        params.ClientSize = {Width(), Height()};
+        if (FPosition == TPosition::poDesigned) params.Position = TPoint{Left(), Top()};
+        FWindow = FApplication.Backend().CreateWindow(params, *this);
+    }
+    FWindow->Show();
+}
+
+void TCustomForm::Close() {
+    if (FApplication.MainForm() == this) FApplication.Terminate();
+}
+
+void TCustomForm::MouseDown(Platform::MouseButton button, TPoint at) {
+    if (button != Platform::MouseButton::Left) return;
+    FCaptured = ControlAtPos(at);
+    if (FCaptured && FWindow) FWindow->SetMouseCapture(true);
+}
+
+void TCustomForm::MouseUp(Platform::MouseButton button, TPoint at) {
+    if (button != Platform::MouseButton::Left || !FCaptured) return;
+    TControl* pressed = std::exchange(FCaptured, nullptr);
+    if (FWindow) FWindow->SetMouseCapture(false);
+    if (pressed->BoundsRect().Contains(at)) pressed->Click();
+}
+
+void TCustomForm::MouseMove(TPoint) {}
+
+void TCustomForm::Resized(TSize client) {
+    if (client == TSize{Width(), Height()}) return;
+    SetBounds(Left(), Top(), client.Width, client.Height);
+    Realign();
+    InvalidateRect(ClientRect());
+}
+
+void TCustomForm::Paint(Graphics::Bitmap& surface, const TRect& damage) {
+    Graphics::Canvas canvas(surface, damage);
+    // Where no picture covers the client area, the window's own colour shows.
+    const TColor color = Color() == clDefault ? clBtnFace : Color();
+    if (const auto rgb = ColorToRgb(color)) canvas.FillRect(canvas.Clip(), *rgb);
+    for (TControl* control : Controls()) {
+        if (!control->Visible()) continue;
+        Graphics::Canvas controlCanvas(surface, canvas.Clip().Intersect(control->BoundsRect()));
+        if (!controlCanvas.Clip().IsEmpty()) control->Paint(controlCanvas);
+    }
+}
+
+void TCustomForm::DpiChanged(int newDpi, std::optional<TSize> systemClient) {
+    if (Profile().Dpi != TDpiPolicy::ScaleToMonitor || !FScaled) return;
+    ScaleToDpi(newDpi);
+    if (systemClient) {
+        Resized(*systemClient);
+    } else if (FWindow) {
+        FWindow->SetClientSize({Width(), Height()});
+    }
+    InvalidateRect(ClientRect());
+}

@@ -1,0 +1,91 @@
+#pragma once
+// TCustomForm and TForm: a top-level window built from its class's description, drawing its
+// controls in creation order and turning the window system's mouse events into clicks. The
+// window frame belongs to the window system: a form's Width and Height are its client size.
+
+#include "toolkit/controls/Control.h"
+#include "toolkit/controls/LibraryProfile.h"
+#include "toolkit/objects/Result.h"
+#include "toolkit/platform/Platform.h"
+
+#include <memory>
+#include <string>
+
+class TApplication;
+
+class TCustomForm : public TWinControl, private Platform::WindowEvents {
+    FB_CLASS()
+public:
+    // `owner` is the application.
+    explicit TCustomForm(TComponent* owner);
+    ~TCustomForm() override;
+
+    TApplication& App() const { return FApplication; }
+    const TLibraryProfile& Profile() const;
+
+    const TString& Caption() const { return FCaption; }
+    void SetCaption(const TString& caption);
+    void SetClientWidth(int width) { SetWidth(width); }
+    void SetClientHeight(int height) { SetHeight(height); }
+    TPosition Position() const { return FPosition; }
+    void SetPosition(TPosition position) { FPosition = position; }
+    void SetBorderStyle(TFormBorderStyle borderStyle) { FBorderStyle = borderStyle; }
+    void SetBorderIcons(TBorderIcons borderIcons) { FBorderIcons = borderIcons; }
+    void SetWindowState(TWindowState windowState) { FWindowState = windowState; }
+    void SetScaled(bool scaled) { FScaled = scaled; }
+    // The DPI the stored layout was designed at.
+    void SetPixelsPerInch(int pixelsPerInch) { FPixelsPerInch = pixelsPerInch; }
+    void SetTextHeight(int textHeight) { FTextHeight = textHeight; }
+    void SetOldCreateOrder(bool oldCreateOrder) { FOldCreateOrder = oldCreateOrder; }
+    void SetLCLVersion(const TString& version) { FLCLVersion = version; }
+    // The DPI the layout is scaled to now.
+    int CurrentDpi() const { return FCurrentDpi; }
+
+    TRect ClientRect() const override { return {0, 0, Width(), Height()}; }
+    void InvalidateRect(const TRect& rect) override;
+
+    // Finds this class's description among its module's resources by the class name in upper
+    // case, and builds the form from it.
+    Result<void, std::string> ReadDescription();
+    // After reading: aligned controls take their places, then the layout is scaled to the
+    // monitor where the library does that.
+    void Loaded() override;
+
+    void Show();
+    void Close();
+    Platform::Window* Window() const { return FWindow.get(); }
+
+private:
+    void ScaleToDpi(int dpi);
+
+    // Platform::WindowEvents
+    void MouseDown(Platform::MouseButton button, TPoint at) override;
+    void MouseUp(Platform::MouseButton button, TPoint at) override;
+    void MouseMove(TPoint at) override;
+    void Resized(TSize client) override;
+    void Paint(Graphics::Bitmap& surface, const TRect& damage) override;
+    void DpiChanged(int newDpi, std::optional<TSize> systemClient) override;
+    void CloseRequested() override { Close(); }
+
+    TApplication& FApplication;
+    TString FCaption;
+    TPosition FPosition;
+    TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
+    TBorderIcons FBorderIcons{TBorderIcon::biSystemMenu, TBorderIcon::biMinimize,
+                              TBorderIcon::biMaximize};
+    TWindowState FWindowState = TWindowState::wsNormal;
+    bool FScaled = true;
+    int FPixelsPerInch = 96;
+    int FTextHeight = 0;
+    bool FOldCreateOrder = false;
+    TString FLCLVersion;
+    int FCurrentDpi = 96;
+    TControl* FCaptured = nullptr;
+    std::unique_ptr<Platform::Window> FWindow;
+};
+
+class TForm : public TCustomForm {
+    FB_CLASS()
+public:
+    using TCustomForm::TCustomForm;
+};

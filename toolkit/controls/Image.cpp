@@ -1,0 +1,56 @@
+#include "toolkit/controls/Image.h"
+
+namespace {
+
+constexpr TPropertyInfo ImageProperties[] = {
+    Property<&TImage::SetCenter>("Center"),
+    Property<&TImage::SetOnClick>("OnClick"),
+    Property<&TImage::GetPicture>("Picture"),
+    Property<&TImage::SetProportional>("Proportional"),
+    Property<&TImage::SetStretch>("Stretch"),
+    Property<&TImage::SetTransparent>("Transparent"),
+};
+
+} // namespace
+
+FB_CLASS_INFO(TImage, TControl, .Create = CreateInstance<TImage>, .Properties = ImageProperties)
+
+void TImage::SetStretch(bool stretch) {
+    if (stretch == FStretch) return;
+    FStretch = stretch;
+    Invalidate();
+}
+
+void TImage::SetProportional(bool proportional) {
+    if (proportional == FProportional) return;
+    FProportional = proportional;
+    Invalidate();
+}
+
+void TImage::SetCenter(bool center) {
+    if (center == FCenter) return;
+    FCenter = center;
+    Invalidate();
+}
+
+void TImage::SetTransparent(bool transparent) {
+    if (transparent == FTransparent) return;
+    FTransparent = transparent;
+    Invalidate();
+}
+
+void TImage::Paint(Graphics::Canvas& canvas) {
+    TGraphic* graphic = FPicture.Graphic();
+    if (!graphic) return;
+    const TRect& bounds = BoundsRect();
+    if (FStretch) {
+        graphic->Draw(canvas, bounds);
+        return;
+    }
+    // Unstretched pictures keep their own size, from the top-left corner or centred; the form
+    // clips each control's drawing to its rectangle.
+    const int w = graphic->Width(), h = graphic->Height();
+    const int left = FCenter ? bounds.Left + (bounds.Width() - w) / 2 : bounds.Left;
+    const int top = FCenter ? bounds.Top + (bounds.Height() - h) / 2 : bounds.Top;
+    graphic->Draw(canvas, TRect::FromBounds(left, top, w, h));
+}

@@ -1,0 +1,27 @@
+#pragma once
+// TImage: shows its picture in its rectangle; stretched, the picture fills it exactly.
+
+#include "toolkit/controls/Control.h"
+#include "toolkit/graphics/Picture.h"
+
+class TImage : public TControl {
+    FB_CLASS()
+public:
+    explicit TImage(TComponent* owner) : TControl(owner) {}
+
+    TPicture* GetPicture() { return &FPicture; }
+    bool Stretch() const { return FStretch; }
+    void SetStretch(bool stretch);
+    void SetProportional(bool proportional);
+    void SetCenter(bool center);
+    void SetTransparent(bool transparent);
+
+    void Paint(Graphics::Canvas& canvas) override;
+
+private:
+    TPicture FPicture;
+    bool FStretch = false;
+    bool FProportional = false;
+    bool FCenter = false;
+    bool FTransparent = false;
+};

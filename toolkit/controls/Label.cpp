@@ -1,0 +1,118 @@
+#include "toolkit/controls/Label.h"
+
+#include "toolkit/controls/Application.h"
+#include "toolkit/controls/Form.h"
+#include "toolkit/text/Font.h"
+
+namespace {
+
+constexpr TPropertyInfo LabelProperties[] = {
+    Property<&TLabel::SetAlignment>("Alignment"),
+    Property<&TLabel::SetAutoSize>("AutoSize"),
+    Property<&TLabel::SetCaption>("Caption"),
+    Property<&TLabel::SetLayout>("Layout"),
+    Property<&TLabel::SetOnClick>("OnClick"),
+    Property<&TLabel::SetShowAccelChar>("ShowAccelChar"),
+    Property<&TLabel::SetTransparent>("Transparent"),
+    Property<&TLabel::SetWordWrap>("WordWrap"),
+};
+
+} // namespace
+
+FB_CLASS_INFO(TLabel, TControl, .Create = CreateInstance<TLabel>, .Properties = LabelProperties)
+
+void TLabel::SetCaption(const TString& caption) {
+    if (caption == FCaption) return;
+    const TRect old = BoundsRect();
+    FCaption = caption;
+    AdjustBounds();
+    if (Parent() && Visible()) Parent()->InvalidateRect(old.Union(BoundsRect()));
+}
+
+void TLabel::SetAutoSize(bool autoSize) {
+    FAutoSize = autoSize;
+    AdjustBounds();
+}
+
+void TLabel::SetAlignment(TAlignment alignment) {
+    FAlignment = alignment;
+    Invalidate();
+}
+
+void TLabel::SetLayout(TTextLayout layout) {
+    FLayout = layout;
+    Invalidate();
+}
+
+void TLabel::SetWordWrap(bool wordWrap) {
+    FWordWrap = wordWrap;
+    AdjustBounds();
+}
+
+void TLabel::SetShowAccelChar(bool showAccelChar) {
+    FShowAccelChar = showAccelChar;
+    AdjustBounds();
+    Invalidate();
+}
+
+void TLabel::SetTransparent(bool transparent) {
+    FTransparent = transparent;
+    Invalidate();
+}
+
+bool TLabel::IsTransparent() const {
+    if (FTransparent) return *FTransparent;
+    const TCustomForm* form = Form();
+    if (!form) return true;
+    switch (form->Profile().LabelTransparency) {
+    case TLabelTransparency::WhenVisualStyles: return form->App().VisualStylesEnabled();
+    case TLabelTransparency::Always: return true;
+    }
+    return true;
+}
+
+void TLabel::FontChanged() {
+    TControl::FontChanged();
+    AdjustBounds();
+}
+
+std::u32string TLabel::ShownText() const {
+    std::u32string text = FCaption.CodePoints();
+    if (!FShowAccelChar) return text;
+    std::u32string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // "&&" shows one ampersand; a single one marks the next character and is not shown.
+        if (text[i] == U'&' && i + 1 < text.size()) ++i;
+        shown.push_back(text[i]);
+    }
+    return shown;
+}
+
+void TLabel::AdjustBounds() {
+    // Until it stands in a form, a label has no font to measure with.
+    if (!FAutoSize || !Form()) return;
+    std::u32string text = ShownText();
+    if (text.empty()) text = U" ";
+    const Text::TextExtent extent = Font().Handle().Measure(text);
+    const TRect old = BoundsRect();
+    MoveTo(TRect::FromBounds(Left(), Top(), extent.Width, extent.Height));
+    if (Parent() && Visible() && old != BoundsRect())
+        Parent()->InvalidateRect(old.Union(BoundsRect()));
+}
+
+void TLabel::Paint(Graphics::Canvas& canvas) {
+    const TRect& bounds = BoundsRect();
+    if (!IsTransparent())
+        if (const auto rgb = ColorToRgb(Color())) canvas.FillRect(bounds, *rgb);
+    const std::u32string text = ShownText();
+    if (text.empty()) return;
+    const Text::Font& font = Font().Handle();
+    const Text::TextExtent extent = font.Measure(text);
+    TPoint origin{bounds.Left, bounds.Top};
+    if (FAlignment == TAlignment::taRightJustify) origin.X = bounds.Right - extent.Width;
+    if (FAlignment == TAlignment::taCenter) origin.X = bounds.Left + (bounds.Width() - extent.Width) / 2;
+    if (FLayout == TTextLayout::tlBottom) origin.Y = bounds.Bottom - extent.Height;
+    if (FLayout == TTextLayout::tlCenter) origin.Y = bounds.Top + (bounds.Height() - extent.Height) / 2;
+    canvas.TextOut(font, origin, text, ColorToRgb(Font().Color()).value_or(0));
+}

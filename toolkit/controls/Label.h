@@ -1,0 +1,46 @@
+#pragma once
+// TLabel: one line of text in its font. With AutoSize (the default) it takes the size of its
+// text; an empty text measures as one space, so an empty label keeps one line's height.
+
+#include "toolkit/controls/Control.h"
+
+#include <optional>
+
+class TLabel : public TControl {
+    FB_CLASS()
+public:
+    explicit TLabel(TComponent* owner) : TControl(owner) {}
+
+    const TString& Caption() const { return FCaption; }
+    // Setting the text it already has changes nothing; otherwise the label measures itself
+    // again and repaints the union of its old and new rectangles.
+    void SetCaption(const TString& caption);
+    void SetAutoSize(bool autoSize);
+    void SetAlignment(TAlignment alignment);
+    void SetLayout(TTextLayout layout);
+    void SetWordWrap(bool wordWrap);
+    void SetShowAccelChar(bool showAccelChar);
+    void SetTransparent(bool transparent);
+    // Whether the pictures under it show through around the glyphs.
+    bool IsTransparent() const;
+
+    void Paint(Graphics::Canvas& canvas) override;
+    void Loaded() override { AdjustBounds(); }
+
+protected:
+    void FontChanged() override;
+    void ParentChanged() override { AdjustBounds(); }
+
+private:
+    // The text as shown: '&' prefixes taken out when ShowAccelChar is on.
+    std::u32string ShownText() const;
+    void AdjustBounds();
+
+    TString FCaption;
+    bool FAutoSize = true;
+    TAlignment FAlignment = TAlignment::taLeftJustify;
+    TTextLayout FLayout = TTextLayout::tlTop;
+    bool FWordWrap = false;
+    bool FShowAccelChar = true;
+    std::optional<bool> FTransparent;
+};

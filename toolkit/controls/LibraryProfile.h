@@ -1,0 +1,55 @@
+#pragma once
+// What differs between the two class libraries that the editions stand on. Each main program
+// selects one; nothing else in the toolkit asks which edition it serves.
+
+#include "toolkit/controls/Enums.h"
+#include "toolkit/graphics/Colors.h"
+#include "toolkit/graphics/Picture.h"
+#include "toolkit/objects/TString.h"
+#include "toolkit/streaming/StreamTree.h"
+
+#include <span>
+#include <string_view>
+
+enum class TLabelTransparency {
+    WhenVisualStyles, // see-through when the desktop's visual styles are on, else its colour
+    Always,           // paints no background of its own: its colour is clNone
+};
+
+enum class TDpiPolicy {
+    ScaleToMonitor, // layout and fonts scale by monitor DPI / designed DPI
+    None,           // stored pixel values everywhere; the window system may enlarge
+};
+
+enum class TMissingDescription {
+    Error,               // every form class must have its description
+    ErrorWhenRequired,   // only while RequireDerivedFormResource is set
+};
+
+struct TLibraryProfile {
+    std::string_view Name;
+    Streaming::Dialect Dialect;
+    TStringType CaptionType;
+    TPosition DefaultPosition;
+    TColor DefaultFormColor;
+    std::string_view DefaultFontName;
+    int DefaultFontHeight;
+    TLabelTransparency LabelTransparency;
+    TDpiPolicy Dpi;
+    TMissingDescription MissingDescription;
+    // printf-style with one %s for the class name.
+    std::string_view MissingDescriptionMessage;
+    // The picture classes the library's modules register as they start.
+    std::span<const TGraphicClass* const> PictureClasses;
+};
+
+// What the library's modules do as they start: register their picture classes.
+void InitializeLibrary(const TLibraryProfile& profile);
+
+// Edition A's library: UTF-16 strings, DPI-scaled layout, the window system places new forms.
+extern const TLibraryProfile LibraryProfileA;
+// Edition B's library: UTF-8 strings, stored pixel values, forms at their designed place.
+extern const TLibraryProfile LibraryProfileB;
+
+// Edition B's library's switch: a form class derived from TForm must have a description.
+extern bool RequireDerivedFormResource;

@@ -1,0 +1,101 @@
+#include "toolkit/graphics/Font.h"
+
+#include "toolkit/text/Font.h"
+
+namespace {
+
+constexpr TPropertyInfo FontProperties[] = {
+    Property<&TFont::SetCharset>("Charset"), Property<&TFont::SetColor>("Color"),
+    Property<&TFont::SetHeight>("Height"),   Property<&TFont::SetName>("Name"),
+    Property<&TFont::SetPitch>("Pitch"),     Property<&TFont::SetQuality>("Quality"),
+    Property<&TFont::SetSize>("Size"),       Property<&TFont::SetStyle>("Style"),
+};
+
+} // namespace
+
+FB_CLASS_INFO(TFont, TPersistent, .Properties = FontProperties)
+
+void TFont::SetName(const TString& name) {
+    std::string utf8 = name.ToUtf8();
+    if (utf8 == FName) return;
+    FName = std::move(utf8);
+    Changed();
+}
+
+void TFont::SetHeight(int height) {
+    if (height == FHeight) return;
+    FHeight = height;
+    Changed();
+}
+
+void TFont::SetSize(int points) {
+    // As MulDiv rounds: half away from zero.
+    const long long scaled = static_cast<long long>(points) * FPixelsPerInch;
+    SetHeight(-static_cast<int>((scaled + (scaled >= 0 ? 36 : -36)) / 72));
+}
+
+void TFont::SetStyle(TFontStyles style) {
+    if (style == FStyle) return;
+    FStyle = style;
+    Changed();
+}
+
+void TFont::SetColor(TColor color) {
+    if (color == FColor) return;
+    FColor = color;
+    Changed();
+}
+
+void TFont::SetCharset(TFontCharset charset) {
+    if (charset == FCharset) return;
+    FCharset = charset;
+    Changed();
+}
+
+void TFont::SetPitch(TFontPitch pitch) {
+    if (pitch == FPitch) return;
+    FPitch = pitch;
+    Changed();
+}
+
+void TFont::SetQuality(TFontQuality quality) {
+    if (quality == FQuality) return;
+    FQuality = quality;
+    Changed();
+}
+
+void TFont::Assign(const TFont& source) {
+    FName = source.FName;
+    FHeight = source.FHeight;
+    FStyle = source.FStyle;
+    FColor = source.FColor;
+    FCharset = source.FCharset;
+    FPitch = source.FPitch;
+    FQuality = source.FQuality;
+    FPixelsPerInch = source.FPixelsPerInch;
+    Changed();
+}
+
+void TFont::Changed() {
+    FHandle.reset();
+    if (FOnChange) FOnChange();
+}
+
+const Text::Font& TFont::Handle() const {
+    if (!FHandle) {
+        Text::FontSpec spec;
+        spec.Face = FName;
+        spec.Height = FHeight;
+        spec.Bold = FStyle.Contains(TFontStyle::fsBold);
+        spec.Italic = FStyle.Contains(TFontStyle::fsItalic);
+        spec.Underline = FStyle.Contains(TFontStyle::fsUnderline);
+        spec.StrikeOut = FStyle.Contains(TFontStyle::fsStrikeOut);
+        spec.Charset = static_cast<int>(FCharset);
+        spec.Pitch = FPitch == TFontPitch::fpFixed      ? Text::Pitch::Fixed
+                     : FPitch == TFontPitch::fpVariable ? Text::Pitch::Variable
+                                                        : Text::Pitch::Default;
+        spec.Quality = static_cast<Text::Quality>(FQuality);
+        FHandle = Text::Font::Open(spec);
+    }
+    return *FHandle;
+}

@@ -1,0 +1,109 @@
+#pragma once
+// TFont: a font as the class libraries describe one (face, Windows logical height, style,
+// colour, character set, pitch, quality). Any change notifies the owner, so a label can
+// measure itself again.
+
+#include "toolkit/graphics/Colors.h"
+#include "toolkit/objects/Published.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Text {
+class Font;
+}
+
+enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = TSet<TFontStyle>;
+enum class TFontPitch { fpDefault, fpVariable, fpFixed };
+enum class TFontQuality {
+    fqDefault,
+    fqDraft,
+    fqProof,
+    fqNonAntialiased,
+    fqAntialiased,
+    fqClearType,
+    fqClearTypeNatural
+};
+// Windows character-set identifiers.
+enum class TFontCharset : std::uint8_t {};
+inline constexpr TFontCharset ANSI_CHARSET{0};
+inline constexpr TFontCharset DEFAULT_CHARSET{1};
+inline constexpr TFontCharset RUSSIAN_CHARSET{204};
+
+template <>
+struct TIdentTable<TFontStyle> {
+    static constexpr TPropertyKind Kind = TPropertyKind::Enumeration;
+    static constexpr TIdentEntry Entries[] = {
+        {0, "fsBold"}, {1, "fsItalic"}, {2, "fsUnderline"}, {3, "fsStrikeOut"}};
+};
+template <>
+struct TIdentTable<TFontPitch> {
+    static constexpr TPropertyKind Kind = TPropertyKind::Enumeration;
+    static constexpr TIdentEntry Entries[] = {{0, "fpDefault"}, {1, "fpVariable"}, {2, "fpFixed"}};
+};
+template <>
+struct TIdentTable<TFontQuality> {
+    static constexpr TPropertyKind Kind = TPropertyKind::Enumeration;
+    static constexpr TIdentEntry Entries[] = {
+        {0, "fqDefault"},       {1, "fqDraft"},     {2, "fqProof"},
+        {3, "fqNonAntialiased"}, {4, "fqAntialiased"}, {5, "fqClearType"},
+        {6, "fqClearTypeNatural"}};
+};
+template <>
+struct TIdentTable<TFontCharset> {
+    static constexpr TPropertyKind Kind = TPropertyKind::IdentOrInteger;
+    static constexpr TIdentEntry Entries[] = {
+        {0, "ANSI_CHARSET"},        {1, "DEFAULT_CHARSET"},   {2, "SYMBOL_CHARSET"},
+        {77, "MAC_CHARSET"},        {128, "SHIFTJIS_CHARSET"}, {129, "HANGEUL_CHARSET"},
+        {130, "JOHAB_CHARSET"},     {134, "GB2312_CHARSET"},  {136, "CHINESEBIG5_CHARSET"},
+        {161, "GREEK_CHARSET"},     {162, "TURKISH_CHARSET"}, {163, "VIETNAMESE_CHARSET"},
+        {177, "HEBREW_CHARSET"},    {178, "ARABIC_CHARSET"},  {186, "BALTIC_CHARSET"},
+        {204, "RUSSIAN_CHARSET"},   {222, "THAI_CHARSET"},    {238, "EASTEUROPE_CHARSET"},
+        {255, "OEM_CHARSET"}};
+};
+
+class TFont : public TPersistent {
+    FB_CLASS()
+public:
+    const std::string& Name() const { return FName; }
+    int Height() const { return FHeight; }
+    TFontStyles Style() const { return FStyle; }
+    TColor Color() const { return FColor; }
+    TFontCharset Charset() const { return FCharset; }
+    TFontPitch Pitch() const { return FPitch; }
+    TFontQuality Quality() const { return FQuality; }
+
+    void SetName(const TString& name);
+    void SetHeight(int height);
+    // Points at the font's PixelsPerInch; stored as a height.
+    void SetSize(int points);
+    void SetStyle(TFontStyles style);
+    void SetColor(TColor color);
+    void SetCharset(TFontCharset charset);
+    void SetPitch(TFontPitch pitch);
+    void SetQuality(TFontQuality quality);
+    void SetPixelsPerInch(int pixelsPerInch) { FPixelsPerInch = pixelsPerInch; }
+
+    // Copies every attribute, notifying once.
+    void Assign(const TFont& source);
+    void SetOnChange(std::function<void()> onChange) { FOnChange = std::move(onChange); }
+
+    // The matched, opened face; opened on first use after a change.
+    const Text::Font& Handle() const;
+
+private:
+    void Changed();
+
+    std::string FName;
+    int FHeight = 0;
+    TFontStyles FStyle;
+    TColor FColor = clWindowText;
+    TFontCharset FCharset = DEFAULT_CHARSET;
+    TFontPitch FPitch = TFontPitch::fpDefault;
+    TFontQuality FQuality = TFontQuality::fqDefault;
+    int FPixelsPerInch = 96;
+    std::function<void()> FOnChange;
+    mutable std::shared_ptr<const Text::Font> FHandle;
+};

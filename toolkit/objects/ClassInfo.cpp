@@ -1,0 +1,61 @@
+#include "toolkit/objects/ClassInfo.h"
+
+#include <vector>
+
+bool SameIdentifier(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+bool TClassInfo::InheritsFrom(const TClassInfo& other) const {
+    for (const TClassInfo* c = this; c; c = c->Parent)
+        if (c == &other) return true;
+    return false;
+}
+
+namespace {
+
+template <typename Member, typename Table>
+const Member* FindIn(const TClassInfo* info, std::string_view name, Table table) {
+    for (const TClassInfo* c = info; c; c = c->Parent)
+        for (const Member& member : c->*table)
+            if (SameIdentifier(member.Name, name)) return &member;
+    return nullptr;
+}
+
+std::vector<const TClassInfo*>& Registry() {
+    static std::vector<const TClassInfo*> registry;
+    return registry;
+}
+
+} // namespace
+
+const TPropertyInfo* TClassInfo::FindProperty(std::string_view name) const {
+    return FindIn<TPropertyInfo>(this, name, &TClassInfo::Properties);
+}
+
+const TFieldInfo* TClassInfo::FindField(std::string_view name) const {
+    return FindIn<TFieldInfo>(this, name, &TClassInfo::Fields);
+}
+
+const TMethodInfo* TClassInfo::FindMethod(std::string_view name) const {
+    return FindIn<TMethodInfo>(this, name, &TClassInfo::Methods);
+}
+
+void RegisterClass(const TClassInfo& info) {
+    for (const TClassInfo* known : Registry())
+        if (known == &info) return;
+    Registry().push_back(&info);
+}
+
+const TClassInfo* FindClass(std::string_view name) {
+    for (const TClassInfo* info : Registry())
+        if (SameIdentifier(info->Name, name)) return info;
+    return nullptr;
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The headless backend: a window is a Bitmap in memory, and input is whatever a test or the
+// snapshot tool feeds it. Supports: client size, caption, placement request, damage merged
+// into one rectangle and painted on demand, mouse capture state, DPI changes, close requests.
+// Always built, so the board can be loaded, clicked and read without a display.
+
+#include "toolkit/platform/Platform.h"
+
+#include <vector>
+
+namespace Offscreen {
+
+class Backend;
+
+class Window final : public Platform::Window {
+public:
+    Window(Backend& backend, const Platform::WindowParams& params, Platform::WindowEvents& events);
+    ~Window() override;
+
+    void Show() override;
+    void SetCaption(std::string_view utf8) override { FCaption = utf8; }
+    void SetClientSize(TSize client) override;
+    void Invalidate(const TRect& rect) override;
+    void SetMouseCapture(bool captured) override { FCaptured = captured; }
+
+    // What the window system would have been asked for.
+    const std::string& Caption() const { return FCaption; }
+    const std::optional<TPoint>& RequestedPosition() const { return FPosition; }
+    bool Shown() const { return FShown; }
+    bool MouseCaptured() const { return FCaptured; }
+    const TRect& PendingDamage() const { return FDamage; }
+
+    // Input as a user would give it; each is followed by the repaint it caused.
+    void Press(Platform::MouseButton button, TPoint at);
+    void Release(Platform::MouseButton button, TPoint at);
+    void Click(TPoint at, Platform::MouseButton button = Platform::MouseButton::Left);
+    // The user dragged the frame to a new client size.
+    void Resize(TSize client);
+    void ChangeDpi(int dpi);
+    void RequestClose() { FEvents.CloseRequested(); }
+
+    // Paints what was invalidated since the last paint; returns the painted rectangle.
+    TRect PaintPending();
+    const Graphics::Bitmap& Surface() const { return FSurface; }
+
+private:
+    Backend& FBackend;
+    Platform::WindowEvents& FEvents;
+    std::string FCaption;
+    std::optional<TPoint> FPosition;
+    Graphics::Bitmap FSurface;
+    TRect FDamage;
+    bool FShown = false;
+    bool FCaptured = false;
+};
+
+class Backend final : public Platform::Backend {
+public:
+    explicit Backend(int dpi = 96, bool visualStyles = true) : FDpi(dpi), FVisualStyles(visualStyles) {}
+
+    std::unique_ptr<Platform::Window> CreateWindow(const Platform::WindowParams& params,
+                                                   Platform::WindowEvents& events) override;
+    int ScreenDpi() const override { return FDpi; }
+    bool VisualStylesEnabled() const override { return FVisualStyles; }
+    // Nothing waits for input here: paints what is pending and returns.
+    void RunLoop() override;
+    void Quit() override { FQuitRequested = true; }
+    void ReportFatalError(std::string_view message) override;
+
+    bool QuitRequested() const { return FQuitRequested; }
+    // The windows created so far, in order; they live as long as their forms.
+    const std::vector<Window*>& Windows() const { return FWindows; }
+
+private:
+    friend class Window;
+
+    int FDpi;
+    bool FVisualStyles;
+    bool FQuitRequested = false;
+    std::vector<Window*> FWindows;
+};
+
+} // namespace Offscreen
