@@ -3,7 +3,7 @@
 BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libfontconfig-dev libfreetype-dev libharfbuzz-dev fonts-dejavu-core
+    libfontconfig-dev libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-dejavu-extra
     libpng-dev libjpeg62-turbo-dev libpixman-1-dev
     libx11-dev libxext-dev
 )

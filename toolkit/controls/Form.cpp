@@ -116,6 +116,7 @@ void TCustomForm::Show() {
         params.Caption = FCaption.ToUtf8();
         params.ClientSize = {Width(), Height()};
         if (FPosition == TPosition::poDesigned) params.Position = TPoint{Left(), Top()};
+        params.OwnedByApplicationWindow = !Profile().MainFormOnTaskBar;
         FWindow = FApplication.Backend().CreateWindow(params, *this);
     }
     FWindow->Show();

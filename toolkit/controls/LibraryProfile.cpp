@@ -22,6 +22,7 @@ const TLibraryProfile LibraryProfileA{
     .MissingDescription = TMissingDescription::Error,
     .MissingDescriptionMessage = "Resource %s not found",
     .PictureClasses = PicturesA,
+    .MainFormOnTaskBar = false,
 };
 
 const TLibraryProfile LibraryProfileB{

@@ -41,6 +41,9 @@ struct TLibraryProfile {
     std::string_view MissingDescriptionMessage;
     // The picture classes the library's modules register as they start.
     std::span<const TGraphicClass* const> PictureClasses;
+    // Off: the library's hidden application window holds the task bar button, and the forms are
+    // owned by it.
+    bool MainFormOnTaskBar = true;
 };
 
 // What the library's modules do as they start: register their picture classes.

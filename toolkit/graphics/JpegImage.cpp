@@ -7,7 +7,9 @@ FB_CLASS_INFO(TJPEGImage, TGraphic)
 
 namespace {
 
-std::unique_ptr<TGraphic> CreateJpeg() { return std::make_unique<TJPEGImage>(); }
+std::unique_ptr<TGraphic> CreateJpeg() {
+    return std::make_unique<TJPEGImage>();
+}
 
 } // namespace
 
@@ -16,8 +18,8 @@ const TGraphicClass JpegClassB{"TJpegImage", "jpeg;jpg", "JPEG Image File", &Cre
 
 bool TJPEGImage::ReadData(std::span<const std::uint8_t> data) {
     if (data.size() < 4) return false;
-    const std::uint32_t length = data[0] | (data[1] << 8) | (data[2] << 16) |
-                                 (std::uint32_t{data[3]} << 24);
+    const std::uint32_t length =
+        data[0] | (data[1] << 8) | (data[2] << 16) | (std::uint32_t{data[3]} << 24);
     // Exactly one file and nothing after it.
     if (length != data.size() - 4) return false;
     FFile.assign(data.begin() + 4, data.end());

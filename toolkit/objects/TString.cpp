@@ -19,13 +19,13 @@ std::u32string TString::CodePoints() const {
 
 std::string TString::ToUtf8() const {
     if (const auto* utf8 = std::get_if<std::string>(&FText)) return *utf8;
-    return Unicode::Utf16ToUtf8(std::get<std::u16string>(FText));
+    return Unicode::ToUtf8(std::get<std::u16string>(FText));
 }
 
 TString TString::As(TStringType type) const {
     if (type == Type()) return *this;
     if (type == TStringType::Utf8) return FromUtf8Bytes(ToUtf8());
-    return TString(Unicode::Utf8ToUtf16(std::get<std::string>(FText)));
+    return TString(Unicode::ToUtf16(std::get<std::string>(FText)));
 }
 
 bool operator==(const TString& a, const TString& b) {

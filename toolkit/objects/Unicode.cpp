@@ -1,11 +1,64 @@
 #include "toolkit/objects/Unicode.h"
 
+#include <cstdint>
+
 namespace Unicode {
+
 namespace {
 
-constexpr char32_t Replacement = 0xFFFD;
+bool IsSurrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+// The range that the second byte of a sequence may take, which depends on the lead byte: it is
+// what rules out overlong forms, surrogates and values past U+10FFFF.
+struct LeadByte {
+    int Length = 0; // 0: the byte cannot start a sequence
+    std::uint8_t SecondLow = 0x80;
+    std::uint8_t SecondHigh = 0xBF;
+};
+
+LeadByte ClassifyLead(std::uint8_t b) {
+    if (b < 0x80) return {1};
+    if (b >= 0xC2 && b <= 0xDF) return {2};
+    if (b == 0xE0) return {3, 0xA0, 0xBF};
+    if (b == 0xED) return {3, 0x80, 0x9F};
+    if (b >= 0xE1 && b <= 0xEF) return {3};
+    if (b == 0xF0) return {4, 0x90, 0xBF};
+    if (b >= 0xF1 && b <= 0xF3) return {4};
+    if (b == 0xF4) return {4, 0x80, 0x8F};
+    return {};
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c > 0x10FFFF || IsSurrogate(c)) c = ReplacementCharacter;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+void AppendUtf16(std::u16string& out, char32_t c) {
+    if (c > 0x10FFFF || IsSurrogate(c)) c = ReplacementCharacter;
+    if (c < 0x10000) {
+        out += static_cast<char16_t>(c);
+    } else {
+        c -= 0x10000;
+        out += static_cast<char16_t>(0xD800 + (c >> 10));
+        out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    }
+}
 
 } // namespace
 
@@ -14,31 +67,28 @@ std::u32string FromUtf8(std::string_view utf8) {
     out.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        int length = lead < 0x80 ? 1 : lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3
-                     : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
-        if (length == 0 || i + length > utf8.size()) {
-            out.push_back(Replacement);
+        const auto lead = static_cast<std::uint8_t>(utf8[i]);
+        const LeadByte kind = ClassifyLead(lead);
+        if (kind.Length == 0) {
+            out += ReplacementCharacter;
             ++i;
             continue;
         }
-        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-        bool valid = true;
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            valid = valid && IsContinuation(next);
-            code = (code << 6) | (next & 0x3F);
+        char32_t c = kind.Length == 1   ? lead
+                     : kind.Length == 2 ? lead & 0x1Fu
+                     : kind.Length == 3 ? lead & 0x0Fu
+                                        : lead & 0x07u;
+        int taken = 1;
+        for (; taken < kind.Length && i + taken < utf8.size(); ++taken) {
+            const auto b = static_cast<std::uint8_t>(utf8[i + taken]);
+            const std::uint8_t low = taken == 1 ? kind.SecondLow : 0x80;
+            const std::uint8_t high = taken == 1 ? kind.SecondHigh : 0xBF;
+            if (b < low || b > high) break;
+            c = (c << 6) | (b & 0x3Fu);
         }
-        // Overlong forms, surrogates and values past U+10FFFF are not characters.
-        constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (!valid || code < Smallest[length] || (code >= 0xD800 && code < 0xE000) ||
-            code > 0x10FFFF) {
-            out.push_back(Replacement);
-            ++i;
-            continue;
-        }
-        out.push_back(code);
-        i += length;
+        // A cut-short sequence is replaced whole; the byte that broke it starts afresh.
+        out += taken == kind.Length ? c : ReplacementCharacter;
+        i += static_cast<std::size_t>(taken);
     }
     return out;
 }
@@ -47,57 +97,31 @@ std::u32string FromUtf16(std::u16string_view utf16) {
     std::u32string out;
     out.reserve(utf16.size());
     for (std::size_t i = 0; i < utf16.size(); ++i) {
-        const char16_t unit = utf16[i];
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
-            utf16[i + 1] < 0xE000) {
-            out.push_back(0x10000 + ((char32_t{unit} - 0xD800) << 10) + (utf16[i + 1] - 0xDC00));
+        const char32_t unit = utf16[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+            utf16[i + 1] <= 0xDFFF) {
+            out += 0x10000 + ((unit - 0xD800) << 10) + (utf16[i + 1] - 0xDC00u);
             ++i;
-        } else if (unit >= 0xD800 && unit < 0xE000) {
-            out.push_back(Replacement);
         } else {
-            out.push_back(unit);
+            out += IsSurrogate(unit) ? ReplacementCharacter : unit;
         }
     }
     return out;
 }
 
-std::string ToUtf8(std::u32string_view codePoints) {
+std::string ToUtf8(std::u16string_view utf16) {
     std::string out;
-    out.reserve(codePoints.size());
-    for (char32_t code : codePoints) {
-        if ((code >= 0xD800 && code < 0xE000) || code > 0x10FFFF) code = Replacement;
-        if (code < 0x80) {
-            out.push_back(static_cast<char>(code));
-        } else if (code < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else if (code < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-    }
+    out.reserve(utf16.size());
+    for (const char32_t c : FromUtf16(utf16))
+        AppendUtf8(out, c);
     return out;
 }
 
-std::u16string ToUtf16(std::u32string_view codePoints) {
+std::u16string ToUtf16(std::string_view utf8) {
     std::u16string out;
-    out.reserve(codePoints.size());
-    for (char32_t code : codePoints) {
-        if ((code >= 0xD800 && code < 0xE000) || code > 0x10FFFF) code = Replacement;
-        if (code < 0x10000) {
-            out.push_back(static_cast<char16_t>(code));
-        } else {
-            code -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-        }
-    }
+    out.reserve(utf8.size());
+    for (const char32_t c : FromUtf8(utf8))
+        AppendUtf16(out, c);
     return out;
 }
 

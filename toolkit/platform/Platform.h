@@ -6,10 +6,12 @@
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/Geometry.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Platform {
 
@@ -33,10 +35,28 @@ protected:
     ~WindowEvents() = default;
 };
 
+// One size of a window's icon: Width x Height words 0xAARRGGBB, straight (not premultiplied)
+// alpha, rows top to bottom.
+struct WindowIcon {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint32_t> Pixels;
+};
+
 struct WindowParams {
     std::string Caption; // UTF-8
     TSize ClientSize;
-    std::optional<TPoint> Position; // empty: the window system chooses
+    // The outer frame's top-left corner on the screen; empty: the window system chooses.
+    std::optional<TPoint> Position;
+    // The program's file name; X11 names the window's class (WM_CLASS) after it.
+    std::string ClassName;
+    // UTF-8; what a minimised window or a task bar shows. Empty: the caption.
+    std::string ApplicationTitle;
+    // Every size the program has; the window system picks one per use.
+    std::vector<WindowIcon> Icons;
+    // Windows: the window belongs to the class library's hidden application window, which holds
+    // the task bar button and shows the application title; the window gets no button of its own.
+    bool OwnedByApplicationWindow = false;
 };
 
 class Window {
@@ -67,7 +87,9 @@ public:
     virtual void ReportFatalError(std::string_view message) = 0;
 };
 
-// The backend this program was linked with.
+// The backend this program was linked with. Never null: when the window system cannot be reached
+// it prints one line on stderr and ends the process with status 1, since no program of ours can
+// go on without it and a check at every caller would be one more thing to forget.
 std::unique_ptr<Backend> CreateDefaultBackend();
 
 } // namespace Platform

@@ -1,6 +1,5 @@
 #include "toolkit/streaming/FormBuilder.h"
 
-#include "toolkit/objects/Unicode.h"
 #include "toolkit/streaming/Extended.h"
 
 #include <limits>

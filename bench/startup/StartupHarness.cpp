@@ -1,0 +1,421 @@
+// Start-up of any X11 program: the time from exec to its first frame on screen, and its peak
+// memory, over several runs. The program runs under the X server and window manager of $DISPLAY
+// (an EWMH manager: the program's window is found in its client list).
+//
+//   startup-harness [--runs N] [--timeout SECONDS] COMMAND...
+//
+// Each COMMAND is one argument, a program and its arguments split at spaces. The first frame is
+// the first moment the program's window shows a pixel that is not black, the colour of a root
+// window behind a window that has not drawn yet (start Xvfb with -br): the server reports every
+// drawing into the window (DAMAGE) and the harness reads back the damaged pixels, so no polling
+// interval blurs the time. Then the window is closed through the window manager, as a user would,
+// and the program must end with status 0. Peak RSS is the program's VmHWM at its first frame; the
+// rusage of wait4 would not do, as a spawned child takes the harness's own peak through exec.
+
+#include "toolkit/objects/Result.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/extensions/Xfixes.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <optional>
+#include <poll.h>
+#include <set>
+#include <signal.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Command {
+    std::string Text; // for the table: the file name and the arguments
+    std::vector<std::string> Words;
+};
+
+struct RunResult {
+    double FrameMs = 0;
+    long PeakRssKiB = 0; // VmHWM when the first frame showed
+};
+
+// Windows vanish under us all the time here (a run ends, a window is replaced); their errors
+// mean nothing for the measurement.
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+long ReadVmHwmKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
+// Starts `command` in a process group of its own (whatever it starts goes with it), its output
+// thrown away.
+Result<pid_t, std::string> Spawn(const Command& command) {
+    std::vector<char*> argv;
+    for (const std::string& word : command.Words)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int failed = posix_spawnp(&pid, argv[0], &files, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attributes);
+    if (failed) return "cannot start: " + std::string(std::strerror(failed));
+    return pid;
+}
+
+// Waits for the child until `deadline`, then kills its group; its exit status if it ended.
+std::optional<int> Reap(pid_t pid, Clock::time_point deadline) {
+    int status = 0;
+    while (Clock::now() < deadline) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) return status;
+        if (done < 0) return std::nullopt;
+        usleep(1000);
+    }
+    kill(-pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return std::nullopt;
+}
+
+class Harness {
+public:
+    static Result<Harness, std::string> Create(Display* display);
+    Result<RunResult, std::string> Measure(const Command& command, std::chrono::seconds timeout);
+
+private:
+    explicit Harness(Display* display) : FDisplay(display), FRoot(DefaultRootWindow(display)) {}
+
+    std::vector<::Window> ClientList();
+    bool HasProperty(::Window window, Atom property);
+    std::optional<unsigned long> PidOf(::Window window);
+    bool ShowsDrawing(::Window window, XserverRegion damaged);
+    void CloseThroughManager(::Window window);
+    void WaitUntilUnlisted(::Window window, Clock::time_point deadline);
+    void WaitForEvent(int milliseconds);
+
+    Display* FDisplay;
+    ::Window FRoot;
+    int FDamageEvent = 0;
+    Atom FClientList = 0;
+    Atom FWmPid = 0;
+    Atom FCloseWindow = 0;
+};
+
+Result<Harness, std::string> Harness::Create(Display* display) {
+    Harness harness(display);
+    int errorBase = 0;
+    if (!XDamageQueryExtension(display, &harness.FDamageEvent, &errorBase))
+        return std::string("the X server has no DAMAGE extension");
+    int major = 2;
+    int minor = 0;
+    XFixesQueryVersion(display, &major, &minor);
+    harness.FClientList = XInternAtom(display, "_NET_CLIENT_LIST", False);
+    harness.FWmPid = XInternAtom(display, "_NET_WM_PID", False);
+    harness.FCloseWindow = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+    XSelectInput(display, harness.FRoot, PropertyChangeMask);
+    if (!harness.HasProperty(harness.FRoot, harness.FClientList))
+        return std::string("no EWMH window manager on this display (no _NET_CLIENT_LIST)");
+    return harness;
+}
+
+std::vector<::Window> Harness::ClientList() {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::vector<::Window> windows;
+    if (XGetWindowProperty(FDisplay, FRoot, FClientList, 0, 4096, False, XA_WINDOW, &type, &format,
+                           &count, &remaining, &data) == Success &&
+        data && format == 32) {
+        const auto* ids = reinterpret_cast<const unsigned long*>(data);
+        windows.assign(ids, ids + count);
+    }
+    if (data) XFree(data);
+    return windows;
+}
+
+bool Harness::HasProperty(::Window window, Atom property) {
+    int count = 0;
+    Atom* properties = XListProperties(FDisplay, window, &count);
+    const bool found = std::find(properties, properties + count, property) != properties + count;
+    if (properties) XFree(properties);
+    return found;
+}
+
+std::optional<unsigned long> Harness::PidOf(::Window window) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::optional<unsigned long> pid;
+    if (XGetWindowProperty(FDisplay, window, FWmPid, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &remaining, &data) == Success &&
+        data && format == 32 && count == 1)
+        pid = *reinterpret_cast<const unsigned long*>(data);
+    if (data) XFree(data);
+    return pid;
+}
+
+// Whether any pixel of `damaged` (None: the whole window) is not black.
+bool Harness::ShowsDrawing(::Window window, XserverRegion damaged) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(FDisplay, window, &attributes) || attributes.map_state != IsViewable)
+        return false;
+    std::vector<XRectangle> rects;
+    if (damaged) {
+        int count = 0;
+        XRectangle* fetched = XFixesFetchRegion(FDisplay, damaged, &count);
+        rects.assign(fetched, fetched + count);
+        if (fetched) XFree(fetched);
+    } else {
+        rects.push_back({0, 0, static_cast<unsigned short>(attributes.width),
+                         static_cast<unsigned short>(attributes.height)});
+    }
+    const unsigned long colourBits =
+        attributes.visual->red_mask | attributes.visual->green_mask | attributes.visual->blue_mask;
+    for (const XRectangle& rect : rects) {
+        const int left = std::max<int>(rect.x, 0);
+        const int top = std::max<int>(rect.y, 0);
+        const int right = std::min(rect.x + rect.width, attributes.width);
+        const int bottom = std::min(rect.y + rect.height, attributes.height);
+        if (right <= left || bottom <= top) continue;
+        XImage* image = XGetImage(FDisplay, window, left, top, static_cast<unsigned>(right - left),
+                                  static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
+        if (!image) continue;
+        bool drawn = false;
+        for (int y = 0; y < image->height && !drawn; ++y)
+            for (int x = 0; x < image->width && !drawn; ++x)
+                drawn = (XGetPixel(image, x, y) & colourBits) != 0;
+        XDestroyImage(image);
+        if (drawn) return true;
+    }
+    return false;
+}
+
+// _NET_CLOSE_WINDOW: the manager then sends WM_DELETE_WINDOW, as for its close button.
+void Harness::CloseThroughManager(::Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = FCloseWindow;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2; // from a pager, that is, from the user
+    XSendEvent(FDisplay, FRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(FDisplay);
+}
+
+void Harness::WaitForEvent(int milliseconds) {
+    pollfd connection{ConnectionNumber(FDisplay), POLLIN, 0};
+    poll(&connection, 1, milliseconds);
+}
+
+// The server hands a new client the ids of one that has gone, so the next run's window can have
+// this one's id: it must have left the client list, or it would pass for an old window.
+void Harness::WaitUntilUnlisted(::Window window, Clock::time_point deadline) {
+    for (;;) {
+        const std::vector<::Window> listed = ClientList();
+        if (std::find(listed.begin(), listed.end(), window) == listed.end()) return;
+        if (Clock::now() >= deadline) return;
+        while (XPending(FDisplay)) {
+            XEvent event;
+            XNextEvent(FDisplay, &event);
+        }
+        WaitForEvent(10);
+    }
+}
+
+Result<RunResult, std::string> Harness::Measure(const Command& command,
+                                                std::chrono::seconds timeout) {
+    const std::vector<::Window> before = ClientList();
+    std::set<::Window> seen(before.begin(), before.end());
+    std::vector<Damage> damages;
+    const XserverRegion damaged = XFixesCreateRegion(FDisplay, nullptr, 0);
+    XSync(FDisplay, False);
+
+    const Clock::time_point start = Clock::now();
+    const Result<pid_t, std::string> spawned = Spawn(command);
+    if (!spawned) return spawned.Error();
+    const pid_t pid = spawned.Value();
+    const Clock::time_point deadline = start + timeout;
+
+    std::optional<double> frameMs;
+    long peakRss = 0;
+    ::Window shown = 0;
+    std::string error;
+    auto noteIfShown = [&](::Window window, XserverRegion region) {
+        if (shown || !ShowsDrawing(window, region)) return;
+        shown = window;
+        frameMs = MillisecondsSince(start);
+        peakRss = ReadVmHwmKiB(pid);
+    };
+    auto watch = [&](::Window window) {
+        const std::optional<unsigned long> owner = PidOf(window);
+        if (owner && *owner != static_cast<unsigned long>(pid)) return;
+        damages.push_back(XDamageCreate(FDisplay, window, XDamageReportNonEmpty));
+        noteIfShown(window, 0); // it may have drawn before the damage object existed
+    };
+
+    bool ended = false;
+    while (!shown) {
+        while (!shown && XPending(FDisplay)) {
+            XEvent event;
+            XNextEvent(FDisplay, &event);
+            if (event.type == PropertyNotify && event.xproperty.atom == FClientList) {
+                for (::Window window : ClientList())
+                    if (seen.insert(window).second) watch(window);
+            } else if (event.type == FDamageEvent + XDamageNotify) {
+                const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(event);
+                XDamageSubtract(FDisplay, notify.damage, None, damaged);
+                noteIfShown(notify.drawable, damaged);
+            }
+        }
+        if (shown) break;
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            error = "ended before its first frame (status " + std::to_string(status) + ")";
+            ended = true;
+            break;
+        }
+        if (Clock::now() >= deadline) {
+            error = "no frame within the timeout";
+            break;
+        }
+        WaitForEvent(1); // wakes at least every millisecond to look at the child
+    }
+
+    for (Damage damage : damages)
+        XDamageDestroy(FDisplay, damage);
+    XFixesDestroyRegion(FDisplay, damaged);
+    std::optional<int> status;
+    if (shown) {
+        CloseThroughManager(shown);
+        status = Reap(pid, Clock::now() + timeout);
+        WaitUntilUnlisted(shown, Clock::now() + timeout);
+    } else if (!ended) {
+        Reap(pid, Clock::now()); // kills it
+    }
+    kill(-pid, SIGKILL); // anything it left behind
+    if (!shown) return error;
+    if (!status) return std::string("did not end within the timeout after its close request");
+    if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
+        return "ended with status " + std::to_string(*status) + " after closing";
+    return RunResult{*frameMs, peakRss};
+}
+
+template <typename T>
+T Median(std::vector<T> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+Command ParseCommand(const std::string& text) {
+    Command command;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        command.Text +=
+            command.Words.empty() ? word.substr(word.find_last_of('/') + 1) : " " + word;
+        command.Words.push_back(word);
+    }
+    return command;
+}
+
+[[noreturn]] void Usage() {
+    std::fprintf(stderr, "usage: startup-harness [--runs N] [--timeout SECONDS] COMMAND...\n");
+    std::exit(2);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int runs = 10;
+    int timeoutSeconds = 10;
+    std::vector<Command> commands;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--runs" && i + 1 < argc)
+            runs = std::atoi(argv[++i]);
+        else if (argument == "--timeout" && i + 1 < argc)
+            timeoutSeconds = std::atoi(argv[++i]);
+        else if (argument.rfind("--", 0) == 0)
+            Usage();
+        else if (Command command = ParseCommand(argument); !command.Words.empty())
+            commands.push_back(command);
+    }
+    if (commands.empty() || runs < 1 || timeoutSeconds < 1) Usage();
+
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        const char* name = std::getenv("DISPLAY");
+        std::fprintf(stderr, "startup-harness: cannot open X display %s\n",
+                     name && *name ? name : "(unset)");
+        return 1;
+    }
+    XSetErrorHandler(IgnoreXError);
+    Result<Harness, std::string> created = Harness::Create(display);
+    if (!created) {
+        std::fprintf(stderr, "startup-harness: %s\n", created.Error().c_str());
+        return 1;
+    }
+    Harness& harness = created.Value();
+
+    std::printf("%-40s %5s %13s %10s %13s\n", "program", "runs", "frame median", "frame min",
+                "peak RSS");
+    bool allMeasured = true;
+    for (const Command& command : commands) {
+        std::vector<double> frames;
+        std::vector<long> peakRss;
+        for (int run = 0; run < runs; ++run) {
+            Result<RunResult, std::string> measured =
+                harness.Measure(command, std::chrono::seconds(timeoutSeconds));
+            if (!measured) {
+                std::fprintf(stderr, "startup-harness: %s: run %d %s\n", command.Text.c_str(),
+                             run + 1, measured.Error().c_str());
+                allMeasured = false;
+                break;
+            }
+            frames.push_back(measured.Value().FrameMs);
+            peakRss.push_back(measured.Value().PeakRssKiB);
+        }
+        if (frames.empty()) continue;
+        std::printf("%-40.40s %5zu %10.2f ms %7.2f ms %9.1f MiB\n", command.Text.c_str(),
+                    frames.size(), Median(frames), *std::min_element(frames.begin(), frames.end()),
+                    static_cast<double>(Median(peakRss)) / 1024);
+        std::fflush(stdout);
+    }
+    XCloseDisplay(display);
+    return allMeasured ? 0 : 1;
+}

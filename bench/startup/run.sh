@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The start-up table: the floor, the reference and any programs given, each started N times
+# under a fresh Xvfb (black root, so a window that has not drawn yet shows black) and openbox.
+#
+#   bench/startup/run.sh BUILD-DIR [--runs N] [COMMAND]...
+#
+# e.g. bench/startup/run.sh build/release --runs 20 build/release/app/a/fridgeboard-a
+# BUILD-DIR must have been configured with -DFB_BENCH=ON.
+
+set -u
+if (($# < 1)); then
+    echo "usage: run.sh BUILD-DIR [--runs N] [COMMAND]..." >&2
+    exit 2
+fi
+build=$(cd "$1" && pwd) || exit 2
+shift
+runs=20
+if [[ ${1:-} == --runs ]]; then
+    runs=$2
+    shift 2
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../tests/x11/xsession.sh"
+xsession_start -br || exit 1
+
+bin=$build/bench/startup
+"$bin/startup-harness" --runs "$runs" \
+    "$bin/startup-floor 518x553" "$bin/startup-reference" "$@"

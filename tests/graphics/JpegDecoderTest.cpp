@@ -1,0 +1,160 @@
+#include "toolkit/graphics/JpegDecoder.h"
+
+#include "tests/graphics/JpegFiles.h"
+
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
+using Graphics::DecodeJpeg;
+using Graphics::JpegError;
+using JpegFiles::Bytes;
+
+namespace {
+
+void ExpectNearColour(std::uint32_t pixel, int r, int g, int b, const std::string& where,
+                      int tolerance = 4) {
+    EXPECT_EQ(pixel >> 24, 0xFFu) << where;
+    EXPECT_NEAR(Graphics::RedOf(pixel), r, tolerance) << where;
+    EXPECT_NEAR(Graphics::GreenOf(pixel), g, tolerance) << where;
+    EXPECT_NEAR(Graphics::BlueOf(pixel), b, tolerance) << where;
+}
+
+TEST(JpegDecoder, DecodesFlatColoursIntoOpaquePixels) {
+    const auto result = DecodeJpeg(JpegFiles::Fixture("flat-colours.jpg"));
+    ASSERT_TRUE(result) << Graphics::JpegErrorText(result.Error());
+    const Graphics::Bitmap& bitmap = result.Value();
+    ASSERT_EQ(bitmap.Size(), (TSize{32, 32}));
+    // The quadrants of data/make_fixtures.py; their corners too, since each is a whole block.
+    for (const int inset : {0, 7, 15}) {
+        const int far = 31 - inset;
+        ExpectNearColour(bitmap.Pixel(inset, inset), 200, 30, 40, "red");
+        ExpectNearColour(bitmap.Pixel(far, inset), 30, 180, 60, "green");
+        ExpectNearColour(bitmap.Pixel(inset, far), 40, 60, 200, "blue");
+        ExpectNearColour(bitmap.Pixel(far, far), 240, 240, 230, "cream");
+    }
+}
+
+TEST(JpegDecoder, DecodesGreyAsGreyColour) {
+    const auto result = DecodeJpeg(JpegFiles::Fixture("grey.jpg"));
+    ASSERT_TRUE(result);
+    const Graphics::Bitmap& bitmap = result.Value();
+    ASSERT_EQ(bitmap.Size(), (TSize{24, 16}));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const std::uint32_t pixel = bitmap.Pixel(x, y);
+            ASSERT_EQ(Graphics::RedOf(pixel), Graphics::GreenOf(pixel));
+            ASSERT_EQ(Graphics::GreenOf(pixel), Graphics::BlueOf(pixel));
+            ASSERT_EQ(pixel >> 24, 0xFFu);
+        }
+    // The script's ramp runs from black at the left to white at the right.
+    EXPECT_NEAR(Graphics::RedOf(bitmap.Pixel(0, 8)), 0, 6);
+    EXPECT_NEAR(Graphics::RedOf(bitmap.Pixel(23, 8)), 255, 6);
+}
+
+TEST(JpegDecoder, DecodesProgressiveAndTheInteropPicture) {
+    const auto progressive = DecodeJpeg(JpegFiles::Fixture("progressive.jpg"));
+    ASSERT_TRUE(progressive);
+    EXPECT_EQ(progressive.Value().Size(), (TSize{40, 24}));
+    // Red rises to the right, green downwards, blue stays at 128; halved chroma blurs the ramp's
+    // ends a little.
+    ExpectNearColour(progressive.Value().Pixel(39, 0), 255, 0, 128, "top right", 10);
+    ExpectNearColour(progressive.Value().Pixel(0, 23), 0, 255, 128, "bottom left", 10);
+
+    const auto interop = DecodeJpeg(JpegFiles::InteropPicture());
+    ASSERT_TRUE(interop);
+    EXPECT_EQ(interop.Value().Size(), (TSize{32, 32}));
+}
+
+// The limit is on width * height and is checked before the codec or the bitmap takes memory;
+// a claim far past it must be refused as too large, not tried and found truncated.
+TEST(JpegDecoder, RefusesMorePixelsThanAllowed) {
+    const Bytes jpeg = JpegFiles::Fixture("progressive.jpg");
+    EXPECT_TRUE(DecodeJpeg(jpeg, 40 * 24));
+    const auto oneOver = DecodeJpeg(jpeg, 40 * 24 - 1);
+    ASSERT_TRUE(oneOver.IsError());
+    EXPECT_EQ(oneOver.Error(), JpegError::TooLarge);
+
+    Bytes huge = JpegFiles::Fixture("flat-colours.jpg");
+    const std::size_t sof = JpegFiles::FindMarker(huge, 0xC0);
+    for (std::size_t i = sof + 5; i < sof + 9; ++i)
+        huge[i] = 0xFF; // 65535 x 65535
+    const auto refused = DecodeJpeg(huge);
+    ASSERT_TRUE(refused.IsError());
+    EXPECT_EQ(refused.Error(), JpegError::TooLarge);
+}
+
+struct DamageCase {
+    std::string Name;
+    std::function<Bytes(Bytes)> Damage;
+    JpegError Expected;
+};
+
+std::size_t ScanData(const Bytes& jpeg) {
+    const std::size_t sos = JpegFiles::FindMarker(jpeg, 0xDA);
+    return sos + 2 + (std::size_t(jpeg[sos + 2]) << 8 | jpeg[sos + 3]);
+}
+
+Bytes CutAt(Bytes jpeg, std::size_t length) {
+    jpeg.resize(length);
+    return jpeg;
+}
+
+// Damage to the flat-colours file past its frame header, where only the codec can find it.
+const DamageCase DamageCases[] = {
+    {"CutAtScanHeader", [](Bytes j) { return CutAt(j, JpegFiles::FindMarker(j, 0xDA) + 4); },
+     JpegError::Truncated},
+    {"CutAtScanStart", [](Bytes j) { return CutAt(j, ScanData(j)); }, JpegError::Truncated},
+    {"CutMidScan", [](Bytes j) { return CutAt(j, (ScanData(j) + j.size()) / 2); },
+     JpegError::Truncated},
+    {"CutBeforeEndOfImage", [](Bytes j) { return CutAt(j, j.size() - 2); }, JpegError::Truncated},
+    {"RestartMarkerInScan",
+     [](Bytes j) {
+         const std::size_t middle = (ScanData(j) + j.size()) / 2;
+         j[middle] = 0xFF;
+         j[middle + 1] = 0xD3;
+         return j;
+     },
+     JpegError::Corrupt},
+    {"ScanNamesUnknownComponent",
+     [](Bytes j) {
+         j[JpegFiles::FindMarker(j, 0xDA) + 5] = 9;
+         return j;
+     },
+     JpegError::Corrupt},
+    {"HuffmanTableOvercounted",
+     [](Bytes j) {
+         // All 16 code-length counts of the first table at 255 describe impossible codes.
+         const std::size_t dht = JpegFiles::FindMarker(j, 0xC4);
+         for (std::size_t i = dht + 5; i < dht + 21; ++i)
+             j[i] = 0xFF;
+         return j;
+     },
+     JpegError::Corrupt},
+    {"QuantisationTableMissing",
+     [](Bytes j) {
+         j[JpegFiles::FindMarker(j, 0xC0) + 12] = 3;
+         return j;
+     },
+     JpegError::Corrupt},
+};
+
+class JpegDecoderDamage : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(JpegDecoderDamage, IsAnErrorNotAPicture) {
+    const auto result = DecodeJpeg(GetParam().Damage(JpegFiles::Fixture("flat-colours.jpg")));
+    ASSERT_TRUE(result.IsError());
+    EXPECT_EQ(result.Error(), GetParam().Expected) << Graphics::JpegErrorText(result.Error());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JpegDecoderDamage, testing::ValuesIn(DamageCases),
+                         [](const auto& test) { return test.param.Name; });
+
+TEST(JpegDecoder, HeaderErrorsComeFromTheHeaderReader) {
+    const auto result = DecodeJpeg(JpegFiles::Fixture("arithmetic.jpg"));
+    ASSERT_TRUE(result.IsError());
+    EXPECT_EQ(result.Error(), JpegError::Unsupported);
+}
+
+} // namespace

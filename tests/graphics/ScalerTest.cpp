@@ -1,0 +1,246 @@
+#include "toolkit/graphics/Scaler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <random>
+#include <vector>
+
+using Graphics::Bitmap;
+using Graphics::ScaleBitmap;
+
+namespace {
+
+std::uint8_t Channel(std::uint32_t pixel, int channel) {
+    return static_cast<std::uint8_t>(pixel >> (8 * channel));
+}
+
+std::uint32_t Premultiplied(std::uint8_t alpha, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    auto scale = [alpha](std::uint8_t c) { return std::uint32_t{c} * alpha / 255; };
+    return std::uint32_t{alpha} << 24 | scale(r) << 16 | scale(g) << 8 | scale(b);
+}
+
+Bitmap RandomPremultiplied(int width, int height, unsigned seed) {
+    std::mt19937 random(seed);
+    Bitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto next = [&] { return static_cast<std::uint8_t>(random()); };
+            bitmap.Row(y)[x] = Premultiplied(next(), next(), next(), next());
+        }
+    return bitmap;
+}
+
+// White paper with one-pixel black strokes on every `spacing`-th row and column.
+Bitmap PenLines(int width, int height, int spacing) {
+    Bitmap bitmap(width, height, 0xFFFFFFFF);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (x % spacing == spacing / 2 || y % spacing == spacing / 2)
+                bitmap.Row(y)[x] = 0xFF000000;
+    return bitmap;
+}
+
+// The filter written out in doubles: the share of each source pixel in destination pixel `d`
+// along one axis.
+std::vector<double> ReferenceWeights(int sourceSize, int destinationSize, int d) {
+    std::vector<double> weights(sourceSize, 0.0);
+    const double scale = double(sourceSize) / destinationSize;
+    if (destinationSize < sourceSize) {
+        const double begin = d * scale, end = (d + 1) * scale;
+        for (int i = 0; i < sourceSize; ++i)
+            weights[i] = std::max(0.0, std::min(end, i + 1.0) - std::max(begin, double(i))) / scale;
+    } else if (destinationSize > sourceSize) {
+        const double centre = std::clamp((d + 0.5) * scale - 0.5, 0.0, sourceSize - 1.0);
+        const int left = int(std::floor(centre));
+        const double fraction = centre - left;
+        weights[left] += 1 - fraction;
+        if (fraction > 0) weights[left + 1] += fraction;
+    } else {
+        weights[d] = 1;
+    }
+    return weights;
+}
+
+Bitmap ReferenceScale(const Bitmap& source, int width, int height) {
+    std::vector<std::vector<double>> across, down;
+    for (int x = 0; x < width; ++x)
+        across.push_back(ReferenceWeights(source.Width(), width, x));
+    for (int y = 0; y < height; ++y)
+        down.push_back(ReferenceWeights(source.Height(), height, y));
+    Bitmap result(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            double sums[4] = {};
+            for (int sy = 0; sy < source.Height(); ++sy) {
+                if (down[y][sy] == 0) continue;
+                for (int sx = 0; sx < source.Width(); ++sx)
+                    for (int c = 0; c < 4; ++c)
+                        sums[c] += down[y][sy] * across[x][sx] * Channel(source.Pixel(sx, sy), c);
+            }
+            std::uint32_t pixel = 0;
+            for (int c = 0; c < 4; ++c)
+                pixel |= std::uint32_t(std::lround(sums[c])) << (8 * c);
+            result.Row(y)[x] = pixel;
+        }
+    return result;
+}
+
+Bitmap Scaled(const Bitmap& source, int width, int height) {
+    Bitmap destination(width, height, 0x12345678);
+    ScaleBitmap(source, destination);
+    return destination;
+}
+
+int LargestDifference(const Bitmap& a, const Bitmap& b) {
+    int largest = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            for (int c = 0; c < 4; ++c)
+                largest = std::max(largest,
+                                   std::abs(Channel(a.Pixel(x, y), c) - Channel(b.Pixel(x, y), c)));
+    return largest;
+}
+
+struct SizeCase {
+    int SourceWidth, SourceHeight, Width, Height;
+};
+
+// Shrinks by 2x..3.7x, stretches that shrink one axis and grow the other, a single source row or
+// column, and 1xN, Nx1 and 1x1 targets.
+const SizeCase SizeCases[] = {
+    {111, 97, 55, 48}, {111, 97, 37, 32}, {111, 97, 30, 26}, {111, 97, 44, 39},
+    {60, 40, 17, 95},  {30, 70, 61, 23},  {13, 11, 40, 33},  {2, 3, 7, 5},
+    {1, 9, 6, 4},      {9, 1, 4, 6},      {1, 1, 5, 3},      {57, 43, 1, 29},
+    {57, 43, 31, 1},   {57, 43, 1, 1},    {7, 5, 1, 1},      {64, 64, 64, 17},
+};
+
+class ScalerSizes : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(ScalerSizes, MatchesThePlainAreaAndBilinearFilterWithinOneLevel) {
+    const SizeCase size = GetParam();
+    const Bitmap source = RandomPremultiplied(size.SourceWidth, size.SourceHeight, 7);
+    const Bitmap scaled = Scaled(source, size.Width, size.Height);
+    EXPECT_LE(LargestDifference(scaled, ReferenceScale(source, size.Width, size.Height)), 1);
+}
+
+TEST_P(ScalerSizes, KeepsColourWithinAlpha) {
+    const SizeCase size = GetParam();
+    const Bitmap scaled = Scaled(RandomPremultiplied(size.SourceWidth, size.SourceHeight, 11),
+                                 size.Width, size.Height);
+    for (int y = 0; y < scaled.Height(); ++y)
+        for (int x = 0; x < scaled.Width(); ++x) {
+            const std::uint32_t pixel = scaled.Pixel(x, y);
+            for (int c = 0; c < 3; ++c)
+                ASSERT_LE(Channel(pixel, c), Channel(pixel, 3)) << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ScalerSizes, testing::ValuesIn(SizeCases));
+
+struct ShrinkCase {
+    int Width, Height; // from 150x140 with a stroke every 9 pixels
+};
+
+class ScalerShrinksStrokes : public testing::TestWithParam<ShrinkCase> {};
+
+// A filter that samples instead of averaging drops whole rows or columns of strokes.
+TEST_P(ScalerShrinksStrokes, EveryStrokeStaysVisible) {
+    constexpr int Width = 150, Height = 140, Spacing = 9;
+    const ShrinkCase target = GetParam();
+    const Bitmap source = PenLines(Width, Height, Spacing);
+    const Bitmap scaled = Scaled(source, target.Width, target.Height);
+    EXPECT_LE(LargestDifference(scaled, ReferenceScale(source, target.Width, target.Height)), 1);
+
+    // A stroke crosses at most two destination lines and leaves half a source pixel or more of
+    // ink in one of them; measured along the middle of a gap between strokes in the other axis.
+    const double ratio = std::max(double(Width) / target.Width, double(Height) / target.Height);
+    const int visibleBelow = 255 - int(255 * 0.5 / ratio) + 2;
+    auto darkestRow = [&](int line, int column) {
+        const int a = line * target.Height / Height, b = (line + 1) * target.Height / Height;
+        return std::min(Channel(scaled.Pixel(column, a), 1),
+                        Channel(scaled.Pixel(column, std::min(b, target.Height - 1)), 1));
+    };
+    auto darkestColumn = [&](int line, int row) {
+        const int a = line * target.Width / Width, b = (line + 1) * target.Width / Width;
+        return std::min(Channel(scaled.Pixel(a, row), 1),
+                        Channel(scaled.Pixel(std::min(b, target.Width - 1), row), 1));
+    };
+    for (int line = Spacing / 2; line < Height; line += Spacing)
+        EXPECT_LT(darkestRow(line, 0), visibleBelow) << "row " << line;
+    for (int line = Spacing / 2; line < Width; line += Spacing)
+        EXPECT_LT(darkestColumn(line, 0), visibleBelow) << "column " << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoToThreePointSeven, ScalerShrinksStrokes,
+                         testing::Values(ShrinkCase{75, 70}, ShrinkCase{60, 56}, ShrinkCase{50, 47},
+                                         ShrinkCase{41, 38}, ShrinkCase{75, 38},
+                                         ShrinkCase{41, 70}));
+
+// A filter that blends straight (not premultiplied) colour darkens towards the transparent
+// neighbours; premultiplied blending keeps the colour wherever there is any alpha.
+TEST(Scaler, EnlargingKeepsColourAndBlendsAlpha) {
+    constexpr std::uint8_t R = 40, G = 120, B = 200;
+    Bitmap source(2, 2);
+    source.Row(0)[0] = Premultiplied(255, R, G, B);
+    source.Row(0)[1] = 0;
+    source.Row(1)[0] = 0;
+    source.Row(1)[1] = Premultiplied(255, R, G, B);
+    const Bitmap scaled = Scaled(source, 5, 5);
+
+    // The centre sits on the middle of the four source pixels: half coverage.
+    EXPECT_NEAR(Channel(scaled.Pixel(2, 2), 3), 128, 1);
+    EXPECT_EQ(scaled.Pixel(0, 0), source.Pixel(0, 0));
+    EXPECT_EQ(scaled.Pixel(4, 4), source.Pixel(1, 1));
+    EXPECT_EQ(scaled.Pixel(4, 0), 0u);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const std::uint32_t pixel = scaled.Pixel(x, y);
+            const int alpha = Channel(pixel, 3);
+            if (alpha < 64) continue; // too little coverage to carry a colour to the level
+            EXPECT_NEAR(Channel(pixel, 2) * 255.0 / alpha, R, 3) << x << "," << y;
+            EXPECT_NEAR(Channel(pixel, 1) * 255.0 / alpha, G, 3) << x << "," << y;
+            EXPECT_NEAR(Channel(pixel, 0) * 255.0 / alpha, B, 3) << x << "," << y;
+        }
+}
+
+TEST(Scaler, SameSizeCopiesExactlyBetweenPitches) {
+    const Bitmap source = RandomPremultiplied(23, 9, 3);
+    std::vector<std::uint32_t> memory(31 * 9, 0xDEADBEEF);
+    Bitmap destination = Bitmap::Wrap(memory.data(), 23, 9, 31);
+    ScaleBitmap(source, destination);
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 23; ++x)
+            ASSERT_EQ(destination.Pixel(x, y), source.Pixel(x, y));
+        EXPECT_EQ(memory[y * 31 + 23], 0xDEADBEEF) << "wrote past the row in line " << y;
+    }
+}
+
+// Rows wider than the picture, on both sides, must neither be read nor written beyond the width.
+TEST(Scaler, HonoursPitchWhenScaling) {
+    const Bitmap packed = RandomPremultiplied(40, 30, 5);
+    std::vector<std::uint32_t> sourceMemory(50 * 30, 0xFFFFFFFF);
+    Bitmap source = Bitmap::Wrap(sourceMemory.data(), 40, 30, 50);
+    for (int y = 0; y < 30; ++y)
+        std::copy_n(packed.Row(y), 40, source.Row(y));
+    std::vector<std::uint32_t> destinationMemory(20 * 13, 0xDEADBEEF);
+    Bitmap destination = Bitmap::Wrap(destinationMemory.data(), 17, 13, 20);
+
+    ScaleBitmap(source, destination);
+    const Bitmap expected = Scaled(packed, 17, 13);
+    for (int y = 0; y < 13; ++y) {
+        for (int x = 0; x < 17; ++x)
+            ASSERT_EQ(destination.Pixel(x, y), expected.Pixel(x, y));
+        EXPECT_EQ(destinationMemory[y * 20 + 17], 0xDEADBEEF) << "line " << y;
+    }
+}
+
+TEST(Scaler, EmptySourceLeavesTheDestinationAlone) {
+    Bitmap destination(3, 2, 0xFF00FF00);
+    ScaleBitmap(Bitmap(), destination);
+    EXPECT_EQ(destination.Pixel(2, 1), 0xFF00FF00);
+}
+
+} // namespace

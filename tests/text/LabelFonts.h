@@ -1,0 +1,36 @@
+#pragma once
+// The fonts and texts of the fridge board's labels, as its form gives them.
+
+#include "toolkit/text/Font.h"
+
+#include <gtest/gtest.h>
+#include <string_view>
+
+namespace LabelFonts {
+
+inline constexpr std::u32string_view Reminder = U"Не забудь про тренування о 18";
+inline constexpr std::u32string_view Plants = U"Полити квіти";
+
+inline Text::FontSpec ReminderFont() {
+    Text::FontSpec request;
+    request.Face = "MS Sans Serif";
+    request.Height = -32;
+    request.Bold = true;
+    return request;
+}
+
+inline Text::FontSpec PlantsFont() {
+    Text::FontSpec request;
+    request.Face = "@Arial Unicode MS";
+    request.Height = -21;
+    request.Charset = Text::Charset::Russian;
+    return request;
+}
+
+inline std::shared_ptr<const Text::Font> Open(const Text::FontSpec& request) {
+    auto font = Text::Font::TryOpen(request);
+    if (!font) ADD_FAILURE() << font.Error().Message;
+    return font ? font.Value() : Text::Font::Open(request);
+}
+
+} // namespace LabelFonts

@@ -1,0 +1,135 @@
+// Presents through both paths of the real server (shared memory and plain images) and reads
+// back what the screen shows: a pattern, not a flat colour, so that a wrong pitch, a shifted
+// rectangle or swapped channels all show. Needs a display: run under xsession.sh.
+
+#include <gtest/gtest.h>
+// Xlib's None and Bool are macros, which break gtest's headers if they come first.
+#include "toolkit/platform/x11/X11Connection.h"
+#include "toolkit/platform/x11/X11Surface.h"
+
+#include <X11/Xutil.h>
+
+namespace {
+
+using namespace Platform::X11;
+
+// Distinct in every channel and position, and easy to recompute.
+std::uint32_t PatternAt(int x, int y) {
+    return Graphics::OpaqueRgb(static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 5),
+                               static_cast<std::uint8_t>((x + y) * 3 + 1));
+}
+
+constexpr std::uint32_t Untouched = Graphics::OpaqueRgb(0x10, 0x20, 0x30);
+
+class SurfaceTest : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        auto connection = Connection::Open();
+        ASSERT_TRUE(connection) << DescribeFailure(connection.Error());
+        FConnection = std::move(connection).Value();
+        if (!UsesSharedMemory()) FConnection->GiveUpSharedMemory();
+
+        Display* display = FConnection->Handle();
+        XSetWindowAttributes attributes{};
+        // Unmanaged, so no window manager moves or covers it.
+        attributes.override_redirect = True;
+        attributes.background_pixmap = None;
+        attributes.border_pixel = 0;
+        attributes.colormap = FConnection->PixelColormap();
+        attributes.event_mask = ExposureMask;
+        FWindow = XCreateWindow(display, FConnection->Root(), 0, 0, 400, 400, 0,
+                                FConnection->Depth(), InputOutput, FConnection->PixelVisual(),
+                                CWOverrideRedirect | CWBackPixmap | CWBorderPixel | CWColormap |
+                                    CWEventMask,
+                                &attributes);
+        FGc = XCreateGC(display, FWindow, 0, nullptr);
+        XMapWindow(display, FWindow);
+        XEvent event;
+        XWindowEvent(display, FWindow, ExposureMask, &event);
+    }
+
+    void TearDown() override {
+        if (!FConnection) return;
+        XFreeGC(FConnection->Handle(), FGc);
+        XDestroyWindow(FConnection->Handle(), FWindow);
+    }
+
+    bool UsesSharedMemory() const { return GetParam(); }
+
+    // Fills the whole surface with `Untouched`, presents it, then paints the pattern everywhere
+    // but presents only `rect`.
+    void PresentPatternIn(Surface& surface, const TRect& rect) {
+        Graphics::Bitmap& pixels = surface.BeginPaint();
+        for (int y = 0; y < pixels.Height(); ++y)
+            for (int x = 0; x < pixels.Width(); ++x)
+                pixels.Row(y)[x] = Untouched;
+        surface.Present(FWindow, FGc, pixels.Bounds());
+        Graphics::Bitmap& again = surface.BeginPaint();
+        for (int y = 0; y < again.Height(); ++y)
+            for (int x = 0; x < again.Width(); ++x)
+                again.Row(y)[x] = PatternAt(x, y);
+        surface.Present(FWindow, FGc, rect);
+        XSync(FConnection->Handle(), False);
+    }
+
+    // Every pixel of the window within `size`: the pattern inside `rect`, `Untouched` elsewhere.
+    void ExpectScreen(TSize size, const TRect& rect) {
+        XImage* image =
+            XGetImage(FConnection->Handle(), FWindow, 0, 0, static_cast<unsigned>(size.Width),
+                      static_cast<unsigned>(size.Height), AllPlanes, ZPixmap);
+        ASSERT_NE(image, nullptr);
+        int wrong = 0;
+        for (int y = 0; y < size.Height; ++y)
+            for (int x = 0; x < size.Width; ++x) {
+                const std::uint32_t expected =
+                    (rect.Contains({x, y}) ? PatternAt(x, y) : Untouched) & 0xFFFFFF;
+                const auto actual = static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+                if (actual != expected && ++wrong <= 3)
+                    ADD_FAILURE() << "at " << x << "," << y << std::hex << ": expected " << expected
+                                  << ", screen shows " << actual;
+            }
+        XDestroyImage(image);
+        EXPECT_EQ(wrong, 0);
+    }
+
+    std::unique_ptr<Connection> FConnection;
+    ::Window FWindow = 0;
+    GC FGc = nullptr;
+};
+
+TEST_P(SurfaceTest, PresentsExactlyTheRectangleGiven) {
+    Surface surface(*FConnection);
+    surface.Resize({300, 200});
+    EXPECT_EQ(surface.IsShared(), UsesSharedMemory());
+    const TRect rect{13, 7, 211, 150};
+    PresentPatternIn(surface, rect);
+    ExpectScreen({300, 200}, rect);
+}
+
+// After a shrink the segment is reused with a narrower row: the bitmap's pitch must follow.
+TEST_P(SurfaceTest, KeepsRowsStraightWhenTheShapeChanges) {
+    Surface surface(*FConnection);
+    surface.Resize({300, 200});
+    surface.Resize({97, 311});
+    ASSERT_EQ(surface.Size(), (TSize{97, 311}));
+    PresentPatternIn(surface, {0, 0, 97, 311});
+    ExpectScreen({97, 311}, {0, 0, 97, 311});
+
+    surface.Resize({350, 120});
+    PresentPatternIn(surface, {0, 0, 350, 120});
+    ExpectScreen({350, 120}, {0, 0, 350, 120});
+}
+
+TEST_P(SurfaceTest, ClipsARectangleReachingPastTheSurface) {
+    Surface surface(*FConnection);
+    surface.Resize({120, 80});
+    PresentPatternIn(surface, {100, 60, 500, 500});
+    ExpectScreen({120, 80}, {100, 60, 120, 80});
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SurfaceTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& shared) {
+                             return shared.param ? "SharedMemory" : "PlainImage";
+                         });
+
+} // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// DPI queries and frame sizes that use the per-monitor calls where the system has them
+// (Windows 10 1607 and later) and the system-wide ones before that, so one executable runs from
+// Vista on.
+
+#include "toolkit/graphics/Geometry.h"
+#include "toolkit/platform/win32/Win32.h"
+
+namespace Win32 {
+
+inline constexpr int DefaultDpi = 96;
+
+// The DPI of the screen as this process sees it: the system DPI when it is DPI aware, 96 when
+// it is not.
+int SystemDpi();
+// The DPI the window is shown at: its monitor's for a per-monitor aware process.
+int WindowDpi(HWND window);
+// The outer size of a window with this style whose client area is `client` at `dpi`.
+TSize FrameSizeFor(TSize client, DWORD style, DWORD exStyle, int dpi);
+
+} // namespace Win32

@@ -1,0 +1,33 @@
+#pragma once
+// The Win32 backend: windows, the message loop, the desktop's DPI and visual styles, and the
+// message box that reports a fatal error.
+
+#include "toolkit/platform/Platform.h"
+#include "toolkit/platform/win32/ApplicationWindow.h"
+
+#include <memory>
+#include <string>
+
+namespace Win32 {
+
+class Win32Backend final : public Platform::Backend {
+public:
+    Win32Backend();
+    ~Win32Backend() override;
+
+    std::unique_ptr<Platform::Window> CreateWindow(const Platform::WindowParams& params,
+                                                   Platform::WindowEvents& events) override;
+    int ScreenDpi() const override;
+    bool VisualStylesEnabled() const override;
+    void RunLoop() override;
+    void Quit() override;
+    void ReportFatalError(std::string_view message) override;
+
+private:
+    // The application title: the one a window was created with, else the executable's.
+    std::wstring FTitle;
+    // Made with the first window that asks to be owned by it.
+    std::unique_ptr<ApplicationWindow> FApplicationWindow;
+};
+
+} // namespace Win32

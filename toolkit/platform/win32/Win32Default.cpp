@@ -1,0 +1,7 @@
+// For the Windows programs: the Win32 backend as the default one.
+
+#include "toolkit/platform/win32/Win32Backend.h"
+
+std::unique_ptr<Platform::Backend> Platform::CreateDefaultBackend() {
+    return std::make_unique<Win32::Win32Backend>();
+}

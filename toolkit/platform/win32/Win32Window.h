@@ -1,0 +1,47 @@
+#pragma once
+// One top-level window of the Win32 backend: a sizeable frame whose client area has exactly the
+// size asked for at the DPI it is shown at, painted from a DIB section back buffer.
+
+#include "toolkit/platform/Platform.h"
+#include "toolkit/platform/win32/DibSurface.h"
+#include "toolkit/platform/win32/Win32.h"
+
+namespace Win32 {
+
+class Win32Window final : public Platform::Window {
+public:
+    // `owner`: the application window that holds the task bar button for this one, or null
+    // when this window has a button of its own.
+    Win32Window(const Platform::WindowParams& params, Platform::WindowEvents& events, HWND owner);
+    ~Win32Window() override;
+
+    void Show() override;
+    void SetCaption(std::string_view utf8) override;
+    void SetClientSize(TSize client) override;
+    void Invalidate(const TRect& rect) override;
+    void SetMouseCapture(bool captured) override;
+
+    HWND Handle() const { return FHandle; }
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+    TSize ClientSize() const;
+    void FitClientSize(TSize client);
+    void Sized(TSize client);
+    void Paint();
+    void DpiChanged(int dpi, const RECT& suggested);
+
+    Platform::WindowEvents& FEvents;
+    HWND FHandle = nullptr;
+    HWND FOwner;
+    DibSurface FSurface;
+    // The DPI the portable code last heard of.
+    int FDpi = 0;
+    // Size changes reach the portable code only once it has shown the window, and not while a
+    // DPI change moves it: that change reports the new size itself.
+    bool FReportSizes = false;
+};
+
+} // namespace Win32

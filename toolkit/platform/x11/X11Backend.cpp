@@ -1,0 +1,114 @@
+// The X11 backend, on Xlib alone. It supports:
+//  - one or more top-level windows of an exact client size, UTF-8 captions (_NET_WM_NAME and
+//    WM_NAME), WM_CLASS, _NET_WM_PID, _NET_WM_ICON in every size given, a requested position
+//    (size hints, then a move if the window manager ignored them) or the manager's choice;
+//  - painting into a back buffer of our own pixel words, presented per damaged rectangle with
+//    MIT-SHM where the server offers it and plain images otherwise, never cleared in between;
+//  - left, middle and right buttons and motion, pointer grabs for capture;
+//  - close through WM_DELETE_WINDOW; minimising, maximising and resizing keep it running;
+//  - Xft.dpi from the root's RESOURCE_MANAGER, followed while the program runs.
+// Not supported: keyboard input, cursors, multiple screens, per-monitor DPI.
+//
+// CreateDefaultBackend never returns null: without a display, or with one whose visuals cannot
+// show our pixels, it prints one line on stderr and exits with status 1. A lost connection ends
+// the program the same way. ReportFatalError only prints its line; the caller decides the exit.
+
+#include "toolkit/platform/Platform.h"
+#include "toolkit/platform/x11/X11Connection.h"
+#include "toolkit/platform/x11/X11Window.h"
+#include "toolkit/platform/x11/XftDpi.h"
+
+#include <X11/Xlib.h>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace Platform {
+
+namespace {
+
+class X11Backend final : public Backend {
+public:
+    explicit X11Backend(std::unique_ptr<X11::Connection> connection)
+        : FConnection(std::move(connection)) {
+        const char* resources = XResourceManagerString(FConnection->Handle());
+        FDpi = X11::ParseXftDpi(resources ? resources : "").value_or(X11::DefaultDpi);
+        // Desktop settings tools rewrite RESOURCE_MANAGER when the user changes the DPI.
+        XSelectInput(FConnection->Handle(), FConnection->Root(), PropertyChangeMask);
+    }
+
+    std::unique_ptr<Window> CreateWindow(const WindowParams& params,
+                                         WindowEvents& events) override {
+        auto window = std::make_unique<X11::X11Window>(
+            *FConnection, params, events,
+            [this](X11::X11Window* gone) { std::erase(FWindows, gone); });
+        FWindows.push_back(window.get());
+        return window;
+    }
+
+    int ScreenDpi() const override { return FDpi; }
+    bool VisualStylesEnabled() const override { return true; }
+
+    void RunLoop() override {
+        Display* display = FConnection->Handle();
+        while (!FQuitRequested) {
+            // A copy: a Paint handler may create or destroy windows.
+            for (X11::X11Window* window : std::vector(FWindows))
+                window->Refresh();
+            if (FQuitRequested) break;
+            XEvent event;
+            XNextEvent(display, &event); // flushes, then blocks
+            Dispatch(event);
+            // Everything already here first, so Expose and resize batches paint once.
+            while (!FQuitRequested && XPending(display)) {
+                XNextEvent(display, &event);
+                Dispatch(event);
+            }
+        }
+        FQuitRequested = false;
+        XFlush(display);
+    }
+
+    void Quit() override { FQuitRequested = true; }
+
+    void ReportFatalError(std::string_view message) override { X11::WriteErrorLine(message); }
+
+private:
+    void Dispatch(const XEvent& event) {
+        if (event.type == PropertyNotify && event.xproperty.window == FConnection->Root()) {
+            if (event.xproperty.atom == FConnection->Names().ResourceManager) FollowDpi();
+            return;
+        }
+        for (X11::X11Window* window : FWindows)
+            if (window->Handle() == event.xany.window) {
+                window->HandleEvent(event);
+                return;
+            }
+    }
+
+    void FollowDpi() {
+        const int dpi = X11::ParseXftDpi(FConnection->ReadResources()).value_or(X11::DefaultDpi);
+        if (dpi == FDpi) return;
+        FDpi = dpi;
+        for (X11::X11Window* window : std::vector(FWindows))
+            window->DpiChanged(dpi);
+    }
+
+    std::unique_ptr<X11::Connection> FConnection;
+    std::vector<X11::X11Window*> FWindows;
+    int FDpi = X11::DefaultDpi;
+    bool FQuitRequested = false;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> CreateDefaultBackend() {
+    auto connection = X11::Connection::Open();
+    if (!connection) {
+        X11::WriteErrorLine(X11::DescribeFailure(connection.Error()));
+        std::exit(1);
+    }
+    return std::make_unique<X11Backend>(std::move(connection).Value());
+}
+
+} // namespace Platform

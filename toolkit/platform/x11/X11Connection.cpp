@@ -1,0 +1,185 @@
+#include "toolkit/platform/x11/X11Connection.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <optional>
+
+namespace Platform::X11 {
+
+namespace {
+
+constexpr unsigned long RedMask = 0x00FF0000;
+constexpr unsigned long GreenMask = 0x0000FF00;
+constexpr unsigned long BlueMask = 0x000000FF;
+
+std::string DisplayNameForMessages() {
+    const char* name = std::getenv("DISPLAY");
+    return name && *name ? std::string("'") + name + "'" : std::string("(unset)");
+}
+
+bool TrapActive = false;
+bool TrapCaught = false;
+
+int OnProtocolError(Display* display, XErrorEvent* error) {
+    if (TrapActive) {
+        TrapCaught = true;
+        return 0;
+    }
+    char text[256] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    WriteErrorLine(std::string("X protocol error: ") + text + " (request " +
+                   std::to_string(error->request_code) + "." + std::to_string(error->minor_code) +
+                   ")");
+    std::_Exit(1);
+}
+
+// Xlib cannot go on after this returns; _Exit, because static destructors might talk to the
+// dead connection again.
+int OnLostConnection(Display* display) {
+    WriteErrorLine(std::string("lost the connection to X display ") + DisplayString(display));
+    std::fflush(stdout);
+    std::_Exit(1);
+}
+
+bool HasWordPixels(const XVisualInfo& info) {
+    return info.c_class == TrueColor && info.red_mask == RedMask && info.green_mask == GreenMask &&
+           info.blue_mask == BlueMask;
+}
+
+// Whether images of `depth` store a pixel per 32-bit word, the layout of our Bitmap.
+bool HasWordImages(Display* display, int depth) {
+    int count = 0;
+    XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+    bool found = false;
+    for (int i = 0; i < count; ++i)
+        if (formats[i].depth == depth && formats[i].bits_per_pixel == 32) found = true;
+    XFree(formats);
+    return found;
+}
+
+// The default visual when it fits (no colormap of our own needed), else depth 24 (the alpha byte
+// ignored) over depth 32 (a compositor would take the alpha byte as translucency).
+std::optional<XVisualInfo> FindWordVisual(Display* display, int screen) {
+    XVisualInfo pattern{};
+    pattern.screen = screen;
+    pattern.c_class = TrueColor;
+    int count = 0;
+    XVisualInfo* visuals =
+        XGetVisualInfo(display, VisualScreenMask | VisualClassMask, &pattern, &count);
+    std::optional<XVisualInfo> best;
+    auto rank = [&](const XVisualInfo& info) {
+        if (info.visual == DefaultVisual(display, screen)) return 0;
+        return info.depth == 24 ? 1 : 2;
+    };
+    for (int i = 0; i < count; ++i) {
+        const XVisualInfo& info = visuals[i];
+        if (!HasWordPixels(info) || (info.depth != 24 && info.depth != 32)) continue;
+        if (!HasWordImages(display, info.depth)) continue;
+        if (!best || rank(info) < rank(*best)) best = info;
+    }
+    XFree(visuals);
+    return best;
+}
+
+} // namespace
+
+std::string DescribeFailure(ConnectionFailure failure) {
+    switch (failure) {
+    case ConnectionFailure::NoDisplay:
+        return "cannot open X display " + DisplayNameForMessages();
+    case ConnectionFailure::NoMatchingVisual:
+        return "X display " + DisplayNameForMessages() +
+               " has no 24- or 32-bit TrueColor visual with 8-bit red, green and blue";
+    }
+    return "cannot use X display " + DisplayNameForMessages();
+}
+
+Result<std::unique_ptr<Connection>, ConnectionFailure> Connection::Open() {
+    XSetIOErrorHandler(OnLostConnection);
+    XSetErrorHandler(OnProtocolError);
+
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return ConnectionFailure::NoDisplay;
+    const int screen = DefaultScreen(display);
+    const std::optional<XVisualInfo> visual = FindWordVisual(display, screen);
+    if (!visual) {
+        XCloseDisplay(display);
+        return ConnectionFailure::NoMatchingVisual;
+    }
+
+    std::unique_ptr<Connection> connection(new Connection);
+    connection->FDisplay = display;
+    connection->FRoot = RootWindow(display, screen);
+    connection->FVisual = visual->visual;
+    connection->FDepth = visual->depth;
+    if (visual->visual == DefaultVisual(display, screen)) {
+        connection->FColormap = DefaultColormap(display, screen);
+    } else {
+        connection->FColormap =
+            XCreateColormap(display, connection->FRoot, visual->visual, AllocNone);
+        connection->FOwnsColormap = true;
+    }
+    connection->FSharedMemory = XShmQueryExtension(display);
+
+    // One round trip for all of them.
+    const char* names[] = {"WM_PROTOCOLS",       "WM_DELETE_WINDOW", "_NET_WM_NAME",
+                           "_NET_WM_ICON_NAME",  "_NET_WM_ICON",     "_NET_WM_PID",
+                           "_NET_FRAME_EXTENTS", "UTF8_STRING",      "RESOURCE_MANAGER"};
+    Atom atoms[std::size(names)] = {};
+    XInternAtoms(display, const_cast<char**>(names), static_cast<int>(std::size(names)), False,
+                 atoms);
+    connection->FAtoms = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4],
+                          atoms[5], atoms[6], atoms[7], atoms[8]};
+    return connection;
+}
+
+Connection::~Connection() {
+    if (FOwnsColormap) XFreeColormap(FDisplay, FColormap);
+    XCloseDisplay(FDisplay);
+}
+
+std::string Connection::ReadResources() const {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    // The length is in 32-bit units; a resource database is a few kilobytes at most.
+    if (XGetWindowProperty(FDisplay, FRoot, FAtoms.ResourceManager, 0, 1 << 20, False, XA_STRING,
+                           &type, &format, &count, &remaining, &data) == Success &&
+        data && format == 8)
+        text.assign(reinterpret_cast<const char*>(data), count);
+    if (data) XFree(data);
+    return text;
+}
+
+ErrorTrap::ErrorTrap(Display* display) : FDisplay(display) {
+    TrapActive = true;
+    TrapCaught = false;
+}
+
+ErrorTrap::~ErrorTrap() {
+    XSync(FDisplay, False);
+    TrapActive = false;
+}
+
+bool ErrorTrap::Failed() {
+    XSync(FDisplay, False);
+    return TrapCaught;
+}
+
+void WriteErrorLine(std::string_view message) {
+    std::string line = std::string(program_invocation_short_name) + ": ";
+    for (char c : message)
+        line += (c == '\n' || c == '\r') ? ' ' : c;
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+} // namespace Platform::X11

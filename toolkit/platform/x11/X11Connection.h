@@ -1,0 +1,90 @@
+#pragma once
+// The one connection to the X server that every window of a program shares: the display, the
+// visual our pixel words can be put to as they are, the atoms we use, and whether the server
+// takes images through shared memory (MIT-SHM).
+
+#include "toolkit/objects/Result.h"
+
+#include <X11/Xlib.h>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Platform::X11 {
+
+enum class ConnectionFailure {
+    NoDisplay,
+    // No TrueColor visual of depth 24 or 32 whose pixels are our 0x00RRGGBB words.
+    NoMatchingVisual,
+};
+
+// One line naming the display ($DISPLAY, or "(unset)").
+std::string DescribeFailure(ConnectionFailure failure);
+
+struct Atoms {
+    Atom WmProtocols;
+    Atom WmDeleteWindow;
+    Atom NetWmName;
+    Atom NetWmIconName;
+    Atom NetWmIcon;
+    Atom NetWmPid;
+    Atom NetFrameExtents;
+    Atom Utf8String;
+    Atom ResourceManager;
+};
+
+class Connection {
+public:
+    // Also installs the error handlers that end the program on a lost connection.
+    static Result<std::unique_ptr<Connection>, ConnectionFailure> Open();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    Display* Handle() const { return FDisplay; }
+    ::Window Root() const { return FRoot; }
+    Visual* PixelVisual() const { return FVisual; }
+    int Depth() const { return FDepth; }
+    Colormap PixelColormap() const { return FColormap; }
+    const Atoms& Names() const { return FAtoms; }
+
+    // True until the server refuses a segment (a remote display offers the extension but cannot
+    // reach our memory), after which every surface puts plain images.
+    bool SharedMemoryUsable() const { return FSharedMemory; }
+    void GiveUpSharedMemory() { FSharedMemory = false; }
+
+    // The RESOURCE_MANAGER text as the root window holds it now.
+    std::string ReadResources() const;
+
+private:
+    Connection() = default;
+
+    Display* FDisplay = nullptr;
+    ::Window FRoot = 0;
+    Visual* FVisual = nullptr;
+    int FDepth = 0;
+    Colormap FColormap = 0;
+    bool FOwnsColormap = false;
+    bool FSharedMemory = false;
+    Atoms FAtoms{};
+};
+
+// Runs a few requests with protocol errors recorded instead of fatal; syncs on destruction so
+// that every error of those requests has arrived.
+class ErrorTrap {
+public:
+    explicit ErrorTrap(Display* display);
+    ~ErrorTrap();
+    ErrorTrap(const ErrorTrap&) = delete;
+    ErrorTrap& operator=(const ErrorTrap&) = delete;
+    // Syncs with the server, then tells whether any trapped request failed.
+    bool Failed();
+
+private:
+    Display* FDisplay;
+};
+
+// Writes "program: message" as one line on stderr, line breaks in `message` turned into spaces.
+void WriteErrorLine(std::string_view message);
+
+} // namespace Platform::X11

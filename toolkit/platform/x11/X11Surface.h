@@ -1,0 +1,44 @@
+#pragma once
+// A window's back buffer: a Bitmap of the client size that the portable code paints into and
+// that is presented a rectangle at a time, through a shared-memory image (MIT-SHM) where the
+// server takes one, else as a plain image sent over the connection.
+
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/platform/x11/X11Connection.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+
+namespace Platform::X11 {
+
+class Surface {
+public:
+    explicit Surface(Connection& connection) : FConnection(connection) {}
+    ~Surface();
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    // Makes the pixels `size` large; what they hold afterwards is undefined.
+    void Resize(TSize size);
+    TSize Size() const { return FPixels.Size(); }
+    bool IsShared() const { return FSegment.shmaddr != nullptr; }
+
+    // Waits until the server has read what was presented before, so painting cannot change a
+    // frame that is still on its way.
+    Graphics::Bitmap& BeginPaint();
+    void Present(::Window target, GC gc, const TRect& rect);
+
+private:
+    bool AttachSegment(std::size_t bytes);
+    void DetachSegment();
+    void DestroyImage();
+
+    Connection& FConnection;
+    Graphics::Bitmap FPixels; // owns its words for a plain image, wraps the segment otherwise
+    XImage* FImage = nullptr;
+    XShmSegmentInfo FSegment{};
+    std::size_t FSegmentBytes = 0;
+    bool FPresentInFlight = false;
+};
+
+} // namespace Platform::X11

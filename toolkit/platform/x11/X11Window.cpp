@@ -1,0 +1,311 @@
+#include "toolkit/platform/x11/X11Window.h"
+
+#include "toolkit/platform/x11/Latin1.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <unistd.h>
+
+namespace Platform::X11 {
+
+namespace {
+
+constexpr long MouseEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+
+std::optional<MouseButton> ButtonOf(unsigned int button) {
+    switch (button) {
+    case Button1:
+        return MouseButton::Left;
+    case Button2:
+        return MouseButton::Middle;
+    case Button3:
+        return MouseButton::Right;
+    default:
+        return std::nullopt; // the wheel and extra buttons are not ours to report
+    }
+}
+
+// X's convention for the class part of WM_CLASS: the instance name with a capital first letter.
+std::string ClassOf(std::string instance) {
+    if (!instance.empty() && instance[0] >= 'a' && instance[0] <= 'z')
+        instance[0] = static_cast<char>(instance[0] - 'a' + 'A');
+    return instance;
+}
+
+void SetCardinals(Display* display, ::Window window, Atom property,
+                  const std::vector<unsigned long>& values) {
+    // Format-32 data travels as longs in Xlib, whatever the size of a long.
+    XChangeProperty(display, window, property, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(values.data()),
+                    static_cast<int>(values.size()));
+}
+
+} // namespace
+
+X11Window::X11Window(Connection& connection, const WindowParams& params, WindowEvents& events,
+                     std::function<void(X11Window*)> onDestroy)
+    : FConnection(connection), FEvents(events), FOnDestroy(std::move(onDestroy)),
+      FSurface(connection), FClientSize{std::max(params.ClientSize.Width, 1),
+                                        std::max(params.ClientSize.Height, 1)},
+      FRequestedPosition(params.Position) {
+    Display* display = connection.Handle();
+    XSetWindowAttributes attributes{};
+    // No background: the server never clears the window between our frames, so a resize or a
+    // new label shows no flash of a background colour.
+    attributes.background_pixmap = None;
+    attributes.border_pixel = 0;
+    attributes.colormap = connection.PixelColormap();
+    // Keeps the old frame in place while a resize waits for the new one.
+    attributes.bit_gravity = NorthWestGravity;
+    attributes.event_mask = ExposureMask | StructureNotifyMask | MouseEvents;
+    const TPoint origin = params.Position.value_or(TPoint{});
+    FHandle = XCreateWindow(
+        display, connection.Root(), origin.X, origin.Y, static_cast<unsigned>(FClientSize.Width),
+        static_cast<unsigned>(FClientSize.Height), 0, connection.Depth(), InputOutput,
+        connection.PixelVisual(),
+        CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask, &attributes);
+    XGCValues values{};
+    values.graphics_exposures = False;
+    FGc = XCreateGC(display, FHandle, GCGraphicsExposures, &values);
+
+    SetIdentity(params);
+    SetCaption(params.Caption);
+    if (!params.ApplicationTitle.empty())
+        SetText(XA_WM_ICON_NAME, connection.Names().NetWmIconName, params.ApplicationTitle);
+    SetIcons(params.Icons);
+    FUnpainted.Add({0, 0, FClientSize.Width, FClientSize.Height});
+}
+
+X11Window::~X11Window() {
+    FOnDestroy(this);
+    if (FCaptured) XUngrabPointer(FConnection.Handle(), CurrentTime);
+    XFreeGC(FConnection.Handle(), FGc);
+    XDestroyWindow(FConnection.Handle(), FHandle);
+    XFlush(FConnection.Handle());
+}
+
+void X11Window::SetIdentity(const WindowParams& params) {
+    Display* display = FConnection.Handle();
+    const Atoms& atoms = FConnection.Names();
+
+    XSizeHints* sizeHints = XAllocSizeHints();
+    sizeHints->flags = PWinGravity;
+    // North-west gravity: the position is the outer frame's corner, as on Windows.
+    sizeHints->win_gravity = NorthWestGravity;
+    if (params.Position) {
+        sizeHints->flags |= USPosition | PPosition;
+        sizeHints->x = params.Position->X;
+        sizeHints->y = params.Position->Y;
+    }
+    XSetWMNormalHints(display, FHandle, sizeHints);
+    XFree(sizeHints);
+
+    XWMHints* hints = XAllocWMHints();
+    hints->flags = InputHint | StateHint;
+    hints->input = True;
+    hints->initial_state = NormalState;
+    XSetWMHints(display, FHandle, hints);
+    XFree(hints);
+
+    std::string instance = params.ClassName;
+    std::string className = ClassOf(instance);
+    XClassHint classHint{instance.data(), className.data()};
+    XSetClassHint(display, FHandle, &classHint);
+
+    Atom protocols[] = {atoms.WmDeleteWindow};
+    XSetWMProtocols(display, FHandle, protocols, 1);
+
+    // _NET_WM_PID means something only together with the machine it is on.
+    char host[HOST_NAME_MAX + 1] = {};
+    if (gethostname(host, sizeof host - 1) == 0) {
+        XTextProperty machine{};
+        char* list[] = {host};
+        if (XStringListToTextProperty(list, 1, &machine)) {
+            XSetWMClientMachine(display, FHandle, &machine);
+            XFree(machine.value);
+        }
+    }
+    SetCardinals(display, FHandle, atoms.NetWmPid, {static_cast<unsigned long>(getpid())});
+}
+
+void X11Window::SetIcons(const std::vector<WindowIcon>& icons) {
+    std::vector<unsigned long> values;
+    for (const WindowIcon& icon : icons) {
+        if (icon.Width <= 0 || icon.Height <= 0 ||
+            icon.Pixels.size() != static_cast<std::size_t>(icon.Width) * icon.Height)
+            continue;
+        values.push_back(static_cast<unsigned long>(icon.Width));
+        values.push_back(static_cast<unsigned long>(icon.Height));
+        values.insert(values.end(), icon.Pixels.begin(), icon.Pixels.end());
+    }
+    if (!values.empty())
+        SetCardinals(FConnection.Handle(), FHandle, FConnection.Names().NetWmIcon, values);
+}
+
+void X11Window::SetText(Atom legacy, Atom utf8, std::string_view text) {
+    Display* display = FConnection.Handle();
+    auto set = [&](Atom property, Atom type, std::string_view value) {
+        XChangeProperty(display, FHandle, property, type, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(value.data()),
+                        static_cast<int>(value.size()));
+    };
+    set(utf8, FConnection.Names().Utf8String, text);
+    // Readers of the legacy property take STRING; where Latin-1 cannot hold the text, UTF-8 is
+    // what they understand today (COMPOUND_TEXT would need Xlib's locale database).
+    if (const std::optional<std::string> latin1 = Latin1FromUtf8(text))
+        set(legacy, XA_STRING, *latin1);
+    else
+        set(legacy, FConnection.Names().Utf8String, text);
+}
+
+void X11Window::Show() {
+    XMapWindow(FConnection.Handle(), FHandle);
+}
+
+void X11Window::SetCaption(std::string_view utf8) {
+    SetText(XA_WM_NAME, FConnection.Names().NetWmName, utf8);
+}
+
+void X11Window::SetClientSize(TSize client) {
+    client = {std::max(client.Width, 1), std::max(client.Height, 1)};
+    XResizeWindow(FConnection.Handle(), FHandle, static_cast<unsigned>(client.Width),
+                  static_cast<unsigned>(client.Height));
+}
+
+void X11Window::Invalidate(const TRect& rect) {
+    FUnpainted.Add(rect.Intersect({0, 0, FClientSize.Width, FClientSize.Height}));
+}
+
+void X11Window::SetMouseCapture(bool captured) {
+    if (captured == FCaptured) return;
+    Display* display = FConnection.Handle();
+    if (captured) {
+        // Owner events off: everything is reported to this window, in its coordinates, also
+        // outside it. Taking over the implicit grab of a press is allowed to its owner.
+        FCaptured = XGrabPointer(display, FHandle, False, MouseEvents, GrabModeAsync, GrabModeAsync,
+                                 None, None, CurrentTime) == GrabSuccess;
+    } else {
+        // Also ends the implicit grab of a button still held, so nothing from outside follows.
+        XUngrabPointer(display, CurrentTime);
+        FCaptured = false;
+    }
+}
+
+// X keeps reporting to the pressed window until every button is up (its implicit grab); a window
+// that has not captured the mouse hears only of the mouse over it, as on Windows.
+bool X11Window::Reaches(TPoint at) const {
+    return FCaptured || TRect{0, 0, FClientSize.Width, FClientSize.Height}.Contains(at);
+}
+
+void X11Window::HandleButton(const XButtonEvent& event, bool pressed) {
+    const std::optional<MouseButton> button = ButtonOf(event.button);
+    const TPoint at{event.x, event.y};
+    if (!button || !Reaches(at)) return;
+    if (pressed)
+        FEvents.MouseDown(*button, at);
+    else
+        FEvents.MouseUp(*button, at);
+}
+
+void X11Window::HandleEvent(const XEvent& event) {
+    switch (event.type) {
+    case Expose:
+        FUnpresented.Add(TRect::FromBounds(event.xexpose.x, event.xexpose.y, event.xexpose.width,
+                                           event.xexpose.height));
+        break;
+    case ConfigureNotify: {
+        const TSize size{event.xconfigure.width, event.xconfigure.height};
+        if (size == FClientSize) break;
+        FClientSize = size;
+        FUnpainted.Add({0, 0, size.Width, size.Height});
+        FEvents.Resized(size);
+        break;
+    }
+    case MapNotify:
+        FMapped = true;
+        MoveToRequestedPosition();
+        break;
+    case UnmapNotify:
+        // Minimised or hidden; the program goes on and repaints when it comes back.
+        FMapped = false;
+        break;
+    case ButtonPress:
+        HandleButton(event.xbutton, true);
+        break;
+    case ButtonRelease:
+        HandleButton(event.xbutton, false);
+        break;
+    case MotionNotify:
+        if (Reaches({event.xmotion.x, event.xmotion.y}))
+            FEvents.MouseMove({event.xmotion.x, event.xmotion.y});
+        break;
+    case ClientMessage:
+        if (event.xclient.message_type == FConnection.Names().WmProtocols &&
+            static_cast<Atom>(event.xclient.data.l[0]) == FConnection.Names().WmDeleteWindow)
+            FEvents.CloseRequested();
+        break;
+    default:
+        break;
+    }
+}
+
+// Some window managers place a window where they like even when asked for a position; moving it
+// after the first map is what the user sees a program do then.
+void X11Window::MoveToRequestedPosition() {
+    if (!FRequestedPosition) return;
+    const TPoint wanted = *std::exchange(FRequestedPosition, std::nullopt);
+    Display* display = FConnection.Handle();
+    int clientX = 0;
+    int clientY = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display, FHandle, FConnection.Root(), 0, 0, &clientX, &clientY, &child);
+
+    long left = 0;
+    long top = 0;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, FHandle, FConnection.Names().NetFrameExtents, 0, 4, False,
+                           XA_CARDINAL, &type, &format, &count, &remaining, &data) == Success &&
+        data && format == 32 && count == 4) {
+        const auto* extents = reinterpret_cast<const long*>(data);
+        left = extents[0];
+        top = extents[2];
+    }
+    if (data) XFree(data);
+    if (clientX - left != wanted.X || clientY - top != wanted.Y)
+        XMoveWindow(display, FHandle, wanted.X, wanted.Y);
+}
+
+void X11Window::Refresh() {
+    if (FUnpainted.IsEmpty() && FUnpresented.IsEmpty()) return;
+    if (!FUnpainted.IsEmpty()) {
+        if (FSurface.Size() != FClientSize) {
+            FSurface.Resize(FClientSize);
+            FUnpainted.Add({0, 0, FClientSize.Width, FClientSize.Height});
+        }
+        Graphics::Bitmap& pixels = FSurface.BeginPaint();
+        // Taken first: a Paint may invalidate again, for the next round.
+        for (const TRect& damage : FUnpainted.Take()) {
+            // Damage from before a shrink can reach past the new size.
+            const TRect rect = damage.Intersect(pixels.Bounds());
+            if (rect.IsEmpty()) continue;
+            FEvents.Paint(pixels, rect);
+            FUnpresented.Add(rect);
+        }
+    }
+    if (!FMapped) {
+        // An unmapped window shows nothing; its next Expose presents the buffer.
+        FUnpresented.Take();
+        return;
+    }
+    for (const TRect& rect : FUnpresented.Take())
+        FSurface.Present(FHandle, FGc, rect);
+}
+
+} // namespace Platform::X11

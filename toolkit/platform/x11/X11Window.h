@@ -1,0 +1,56 @@
+#pragma once
+// One top-level X11 window: its properties for the window manager, the events it turns into
+// WindowEvents calls, and its back buffer.
+
+#include "toolkit/platform/Platform.h"
+#include "toolkit/platform/x11/DamageRegion.h"
+#include "toolkit/platform/x11/X11Connection.h"
+#include "toolkit/platform/x11/X11Surface.h"
+
+#include <X11/Xlib.h>
+#include <functional>
+
+namespace Platform::X11 {
+
+class X11Window final : public Platform::Window {
+public:
+    // `onDestroy` lets the backend stop dispatching to a window that is gone.
+    X11Window(Connection& connection, const WindowParams& params, WindowEvents& events,
+              std::function<void(X11Window*)> onDestroy);
+    ~X11Window() override;
+
+    void Show() override;
+    void SetCaption(std::string_view utf8) override;
+    void SetClientSize(TSize client) override;
+    void Invalidate(const TRect& rect) override;
+    void SetMouseCapture(bool captured) override;
+
+    ::Window Handle() const { return FHandle; }
+    void HandleEvent(const XEvent& event);
+    // Paints what was invalidated and presents it with what was exposed.
+    void Refresh();
+    void DpiChanged(int newDpi) { FEvents.DpiChanged(newDpi, std::nullopt); }
+
+private:
+    void SetIdentity(const WindowParams& params);
+    void SetIcons(const std::vector<WindowIcon>& icons);
+    void SetText(Atom legacy, Atom utf8, std::string_view text);
+    void MoveToRequestedPosition();
+    void HandleButton(const XButtonEvent& event, bool pressed);
+    bool Reaches(TPoint at) const;
+
+    Connection& FConnection;
+    WindowEvents& FEvents;
+    std::function<void(X11Window*)> FOnDestroy;
+    ::Window FHandle = 0;
+    GC FGc = nullptr;
+    Surface FSurface;
+    TSize FClientSize;
+    DamageRegion FUnpainted;   // the buffer is stale here
+    DamageRegion FUnpresented; // the screen is stale here
+    std::optional<TPoint> FRequestedPosition;
+    bool FMapped = false;
+    bool FCaptured = false;
+};
+
+} // namespace Platform::X11

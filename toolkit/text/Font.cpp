@@ -1,0 +1,110 @@
+#include "toolkit/text/Font.h"
+
+#include "toolkit/text/CharsetLanguage.h"
+#include "toolkit/text/FaceChain.h"
+#include "toolkit/text/FontLibrary.h"
+#include "toolkit/text/LineLayout.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+namespace Text {
+
+namespace {
+
+struct FontSpecHash {
+    std::size_t operator()(const FontSpec& request) const {
+        std::size_t hash = std::hash<std::string>{}(request.Face);
+        for (const int part : {request.Height, int{request.Bold}, int{request.Italic},
+                               int{request.Underline}, int{request.StrikeOut}, request.Charset,
+                               static_cast<int>(request.Pitch), static_cast<int>(request.Quality)})
+            hash = hash * 31 + std::hash<int>{}(part);
+        return hash;
+    }
+};
+
+hb_language_t LanguageOf(const FontSpec& request) {
+    const std::string_view language = LanguageForCharset(request.Charset);
+    return language.empty()
+               ? HB_LANGUAGE_INVALID
+               : hb_language_from_string(language.data(), static_cast<int>(language.size()));
+}
+
+} // namespace
+
+Result<std::shared_ptr<const Font>, FontError> Font::TryOpen(const FontSpec& request) {
+    static std::unordered_map<FontSpec, std::shared_ptr<const Font>, FontSpecHash> opened;
+    const auto lock = LockFonts();
+    if (auto found = opened.find(request); found != opened.end()) return found->second;
+    std::unique_ptr<FaceChain> faces = TRY(FaceChain::Open(request));
+    std::shared_ptr<const Font> font(new Font(request, std::move(faces)));
+    opened.emplace(request, font);
+    return font;
+}
+
+std::shared_ptr<const Font> Font::Open(const FontSpec& request) {
+    auto font = TryOpen(request);
+    if (font) return std::move(font).Value();
+    static std::once_flag reported;
+    std::call_once(reported, [&] {
+        std::fprintf(stderr, "no font to draw text with: %s\n", font.Error().Message.c_str());
+    });
+    return std::shared_ptr<const Font>(new Font(request, nullptr));
+}
+
+Font::Font(FontSpec request, std::unique_ptr<FaceChain> faces)
+    : FRequest(std::move(request)), FFaces(std::move(faces)) {
+    if (FFaces) {
+        FAscent = FFaces->Line().Ascent;
+        FDescent = FFaces->Line().Descent;
+    } else {
+        FAscent = FRequest.Height == 0 ? DefaultEmPixels : std::abs(FRequest.Height);
+    }
+}
+
+Font::~Font() = default;
+
+std::string_view Font::MatchedFamily() const {
+    return FFaces ? std::string_view(FFaces->Primary().Source().Family) : std::string_view();
+}
+std::string_view Font::MatchedFile() const {
+    return FFaces ? std::string_view(FFaces->Primary().Source().File) : std::string_view();
+}
+
+TextExtent Font::Measure(std::u32string_view text) const {
+    if (!FFaces) return {0, Ascent() + Descent()};
+    const auto lock = LockFonts();
+    return {LayOutLine(*FFaces, text, LanguageOf(FRequest)).Width, Ascent() + Descent()};
+}
+
+void Font::Draw(Graphics::Bitmap& target, const TRect& clip, TPoint origin,
+                std::u32string_view text, std::uint32_t rgb) const {
+    if (!FFaces) return;
+    const auto lock = LockFonts();
+    const LineLayout line = LayOutLine(*FFaces, text, LanguageOf(FRequest));
+    const int baseline = origin.Y + Ascent();
+    for (const PlacedGlyph& placed : line.Glyphs) {
+        const GlyphImage& glyph = placed.Face->Glyph(placed.Index);
+        BlendCoverage(target, clip,
+                      {origin.X + placed.X + glyph.Left, baseline - placed.Y - glyph.Top},
+                      glyph.Mask, rgb);
+    }
+    const LineMetrics& metrics = FFaces->Line();
+    if (FRequest.Underline)
+        FillOpaque(target, clip,
+                   TRect::FromBounds(origin.X, baseline + metrics.UnderlineTop, line.Width,
+                                     metrics.UnderlineThickness),
+                   rgb);
+    if (FRequest.StrikeOut)
+        FillOpaque(target, clip,
+                   TRect::FromBounds(origin.X, baseline + metrics.StrikeOutTop, line.Width,
+                                     metrics.StrikeOutThickness),
+                   rgb);
+}
+
+} // namespace Text

@@ -1,0 +1,58 @@
+#pragma once
+// A font matched through fontconfig and opened at a pixel size: it measures and draws one line
+// of text. Fonts are made once per FontSpec and shared; they never change once made.
+
+#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/objects/Result.h"
+#include "toolkit/text/FontError.h"
+#include "toolkit/text/FontSpec.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace Text {
+
+class FaceChain;
+
+class Font {
+public:
+    // Falls back to the best installed match when the face is not installed, so it fails only
+    // where no font at all can be opened. A second call with an equal request returns the same
+    // font.
+    static Result<std::shared_ptr<const Font>, FontError> TryOpen(const FontSpec& request);
+    // As TryOpen, but where no font can be opened it says why on stderr (once) and returns a
+    // font that draws nothing, measures text as 0 wide and its line as the height asked for.
+    static std::shared_ptr<const Font> Open(const FontSpec& request);
+
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // One line: the sum of the rounded advances, and the line height Ascent() + Descent().
+    TextExtent Measure(std::u32string_view text) const;
+    // Draws one line with its line box's top-left at `origin`, blending `rgb` (0xRRGGBB) at each
+    // pixel's coverage; nothing outside `clip` or the bitmap changes.
+    void Draw(Graphics::Bitmap& target, const TRect& clip, TPoint origin, std::u32string_view text,
+              std::uint32_t rgb) const;
+
+    const FontSpec& Request() const { return FRequest; }
+    // Empty for the font that Open returns when there is none.
+    std::string_view MatchedFamily() const;
+    std::string_view MatchedFile() const;
+    // Windows-style line metrics, in pixels.
+    int Ascent() const { return FAscent; }
+    int Descent() const { return FDescent; }
+
+private:
+    Font(FontSpec request, std::unique_ptr<FaceChain> faces);
+
+    FontSpec FRequest;
+    // Glyph caches and fallback faces fill in as text comes; LockFonts() guards them. Null only
+    // in the font that stands in when there is none.
+    std::unique_ptr<FaceChain> FFaces;
+    int FAscent = 0;
+    int FDescent = 0;
+};
+
+} // namespace Text

@@ -1,0 +1,21 @@
+#pragma once
+// fontconfig and FreeType, started once per process on first use and shared by every font.
+
+#include "toolkit/objects/Result.h"
+#include "toolkit/text/FontError.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <mutex>
+
+namespace Text {
+
+// Starts both libraries the first time; later calls return the same library or the same error.
+Result<FT_Library, FontError> SharedFreeType();
+
+// FreeType lets one thread at a time use a library and its faces, and the font cache and glyph
+// caches are shared too: every use of them holds this lock.
+std::unique_lock<std::mutex> LockFonts();
+
+} // namespace Text
