@@ -1,5 +1,11 @@
 # Debian's -dev packages, found through pkg-config.
+if(WIN32)
+    # A Windows build draws text with GDI and decodes JPEG with WIC; its tests build GoogleTest
+    # from source themselves (tests/win32).
+    return()
+endif()
 find_package(PkgConfig REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)

@@ -16,7 +16,8 @@ namespace {
 using namespace Streaming;
 
 bool IsNameStart(char c) {
-    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z' ? true : c == '_' || static_cast<std::uint8_t>(c) >= 0x80;
+    return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_' ||
+           static_cast<std::uint8_t>(c) >= 0x80;
 }
 
 bool SameWord(std::string_view a, std::string_view b) {

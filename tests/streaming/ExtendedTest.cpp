@@ -2,12 +2,12 @@
 // and decimal text that reads back to the same 10 bytes.
 
 #include "toolkit/streaming/Extended.h"
-#include "toolkit/streaming/TextNumbers.h"
 
-#include <gtest/gtest.h>
+#include "toolkit/streaming/TextNumbers.h"
 
 #include <bit>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <random>
 
@@ -41,8 +41,9 @@ TEST(ExtendedTest, DoublesWidenExactly) {
     };
     for (const DoubleCase& c : cases) {
         EXPECT_EQ(DoubleToExtended(c.Value), Make(c.Mantissa, c.SignAndExponent)) << c.Value;
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(ExtendedToDouble(Make(c.Mantissa, c.SignAndExponent))),
-                  std::bit_cast<std::uint64_t>(c.Value))
+        EXPECT_EQ(
+            std::bit_cast<std::uint64_t>(ExtendedToDouble(Make(c.Mantissa, c.SignAndExponent))),
+            std::bit_cast<std::uint64_t>(c.Value))
             << c.Value;
     }
 }
@@ -73,7 +74,9 @@ TEST(ExtendedTest, NarrowsToTheNearestDoubleTiesToEven) {
 }
 
 TEST(ExtendedTest, DecimalsRoundToTheNearest80BitValue) {
-    auto decimal = [](std::string digits, int exponent) { return Decimal{false, digits, exponent}; };
+    auto decimal = [](std::string digits, int exponent) {
+        return Decimal{false, digits, exponent};
+    };
     // Above 2^64 the values are 2 apart: 2^64 + 1 and 2^64 + 3 are ties, going to the even
     // mantissa; above 2^65 they are 4 apart, and 2^65 + 1 is nearer to 2^65.
     EXPECT_EQ(DecimalToExtended(decimal("18446744073709551617", 0)), Make(1ull << 63, 16383 + 64));

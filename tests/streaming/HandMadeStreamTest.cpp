@@ -2,22 +2,22 @@
 // by hand: each reads, prints as the text form shows it, and compiles back to the same bytes.
 
 #include "StreamTestSupport.h"
-
 #include "toolkit/streaming/BinaryReader.h"
 #include "toolkit/streaming/BinaryWriter.h"
 #include "toolkit/streaming/TextParser.h"
 #include "toolkit/streaming/TextWriter.h"
 
-#include <gtest/gtest.h>
-
 #include <bit>
+#include <gtest/gtest.h>
 
 namespace {
 
 using namespace Streaming;
 using namespace StreamTest;
 
-Bytes Tag(ValueKind kind) { return Bytes{static_cast<std::uint8_t>(kind)}; }
+Bytes Tag(ValueKind kind) {
+    return Bytes{static_cast<std::uint8_t>(kind)};
+}
 
 Bytes Extended(std::uint64_t mantissa, std::uint16_t signAndExponent) {
     return Tag(ValueKind::Extended).U64(mantissa).U16(signAndExponent);
@@ -26,7 +26,8 @@ Bytes Extended(std::uint64_t mantissa, std::uint16_t signAndExponent) {
 Bytes Wide(ValueKind kind, std::u16string_view units) {
     Bytes bytes = Tag(kind);
     bytes.U32(static_cast<std::uint32_t>(units.size()));
-    for (char16_t unit : units) bytes.U16(unit);
+    for (char16_t unit : units)
+        bytes.U16(unit);
     return bytes;
 }
 
@@ -41,7 +42,9 @@ struct ValueCase {
     std::string Text; // how "P = ..." shows it, from the "= " to the line end
 };
 
-std::ostream& operator<<(std::ostream& out, const ValueCase& c) { return out << c.Name; }
+std::ostream& operator<<(std::ostream& out, const ValueCase& c) {
+    return out << c.Name;
+}
 
 class HandMadeValueTest : public ::testing::TestWithParam<ValueCase> {};
 
@@ -77,8 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "'caf'#233u8"},
         ValueCase{"Utf8InStringB", Dialect::B, Tag(ValueKind::String).Short("caf\xC3\xA9"),
                   "'caf'#233"},
-        ValueCase{"NotUtf8StaysRawB", Dialect::B, Tag(ValueKind::String).Short("a\xFF"
-                                                                               "b"),
+        ValueCase{"NotUtf8StaysRawB", Dialect::B,
+                  Tag(ValueKind::String)
+                      .Short("a\xFF"
+                             "b"),
                   "'a\xFF"
                   "b'"},
         ValueCase{"Latin1ByteA", Dialect::A, Tag(ValueKind::String).Short("caf\xE9"), "'caf'#233"},
@@ -86,10 +91,14 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"QuoteB", Dialect::B, Tag(ValueKind::String).Short("it's"), "'it''s'"},
         ValueCase{"LineBreak", Dialect::B, Tag(ValueKind::String).Short("a\r\nb"), "'a'#13#10'b'"},
         ValueCase{"EmptyString", Dialect::A, Tag(ValueKind::String).Short(""), "''"},
-        ValueCase{"LongStringA", Dialect::A, Long(ValueKind::LString, Sixty4 + Sixty4 + Sixty4 + Sixty4 + "yz"),
-                  "\n    '" + Sixty4 + "' +\n    '" + Sixty4 + "' +\n    '" + Sixty4 + "' +\n    '" + Sixty4 + "' +\n    'yz'"},
-        ValueCase{"LongStringB", Dialect::B, Long(ValueKind::LString, Sixty4 + Sixty4 + Sixty4 + Sixty4 + "yz"),
-                  "'" + Sixty4 + "'\n    +'" + Sixty4 + "'\n    +'" + Sixty4 + "'\n    +'" + Sixty4 + "'\n    +'yz'"},
+        ValueCase{"LongStringA", Dialect::A,
+                  Long(ValueKind::LString, Sixty4 + Sixty4 + Sixty4 + Sixty4 + "yz"),
+                  "\n    '" + Sixty4 + "' +\n    '" + Sixty4 + "' +\n    '" + Sixty4 +
+                      "' +\n    '" + Sixty4 + "' +\n    'yz'"},
+        ValueCase{"LongStringB", Dialect::B,
+                  Long(ValueKind::LString, Sixty4 + Sixty4 + Sixty4 + Sixty4 + "yz"),
+                  "'" + Sixty4 + "'\n    +'" + Sixty4 + "'\n    +'" + Sixty4 + "'\n    +'" +
+                      Sixty4 + "'\n    +'yz'"},
         ValueCase{"Int64", Dialect::A, Tag(ValueKind::Int64).U64(5000000000ull), "5000000000"},
         ValueCase{"NegativeInt64", Dialect::B,
                   Tag(ValueKind::Int64).U64(static_cast<std::uint64_t>(-5000000000ll)),
@@ -129,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"EmptyBinaryA", Dialect::A, Tag(ValueKind::Binary).U32(0), "{}"},
         ValueCase{"EmptyBinaryB", Dialect::B, Tag(ValueKind::Binary).U32(0), "{\n  }"},
         ValueCase{"EmptyCollection", Dialect::B, Bytes{14, 0}, "<>"},
-        ValueCase{"OrderedItemA", Dialect::A, Bytes{14, 2, 3, 1}.Short("Width").Append({2, 50, 0, 0}),
+        ValueCase{"OrderedItemA", Dialect::A,
+                  Bytes{14, 2, 3, 1}.Short("Width").Append({2, 50, 0, 0}),
                   "<\n    item [3]\n      Width = 50\n    end>"},
         ValueCase{"OrderedItemsB", Dialect::B,
                   Bytes{14, 2, 3, 1}.Short("Width").Append({2, 50, 0, 2, 4, 1, 0, 0}),
@@ -146,7 +156,9 @@ struct RecordCase {
     std::string Text;
 };
 
-std::ostream& operator<<(std::ostream& out, const RecordCase& c) { return out << c.Name; }
+std::ostream& operator<<(std::ostream& out, const RecordCase& c) {
+    return out << c.Name;
+}
 
 class HandMadeRecordTest : public ::testing::TestWithParam<RecordCase> {};
 
@@ -178,12 +190,25 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"Inline", Root(0xF4).Short("TFrame1").Short("Frame1").Append({0, 0}),
                    "inline Frame1: TFrame1\nend\n"},
         RecordCase{"ChildPosition",
-                   Root(0).Short("TForm1").Short("Form1").Byte(0).Append({0xF2, 2, 3})
-                       .Short("TButton").Short("Button1").Append({0, 0, 0}),
+                   Root(0)
+                       .Short("TForm1")
+                       .Short("Form1")
+                       .Byte(0)
+                       .Append({0xF2, 2, 3})
+                       .Short("TButton")
+                       .Short("Button1")
+                       .Append({0, 0, 0}),
                    "object Form1: TForm1\n  object Button1: TButton [3]\n  end\nend\n"},
         RecordCase{"InheritedAtWidePosition",
-                   Root(0).Short("TForm1").Short("Form1").Byte(0).Append({0xF3, 3})
-                       .U16(300).Short("TButton").Short("").Append({0, 0, 0}),
+                   Root(0)
+                       .Short("TForm1")
+                       .Short("Form1")
+                       .Byte(0)
+                       .Append({0xF3, 3})
+                       .U16(300)
+                       .Short("TButton")
+                       .Short("")
+                       .Append({0, 0, 0}),
                    "object Form1: TForm1\n  inherited TButton [300]\n  end\nend\n"}),
     CaseName());
 

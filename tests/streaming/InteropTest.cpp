@@ -1,7 +1,6 @@
 // The real streams and text forms that the two class libraries' own tools wrote.
 
 #include "StreamTestSupport.h"
-
 #include "toolkit/streaming/BinaryReader.h"
 #include "toolkit/streaming/BinaryWriter.h"
 #include "toolkit/streaming/Extended.h"
@@ -9,9 +8,8 @@
 #include "toolkit/streaming/TextParser.h"
 #include "toolkit/streaming/TextWriter.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -32,7 +30,8 @@ std::vector<InteropFile> AllFiles() {
     for (auto [folder, dialect] : {std::pair{"a", Dialect::A}, std::pair{"b", Dialect::B}})
         for (const auto& entry : std::filesystem::directory_iterator(InteropDir() / folder))
             if (entry.path().extension() == ".bin")
-                files.push_back({std::string(folder) + '/' + entry.path().stem().string(), dialect});
+                files.push_back(
+                    {std::string(folder) + '/' + entry.path().stem().string(), dialect});
     std::sort(files.begin(), files.end(),
               [](const InteropFile& x, const InteropFile& y) { return x.Name < y.Name; });
     return files;
@@ -64,8 +63,10 @@ std::string NormalisedLines(std::string text) {
 void Properties(ObjectRecord& record, const std::string& path,
                 std::vector<std::pair<std::string, Property*>>& found) {
     std::string here = path.empty() ? record.Name : path + '.' + record.Name;
-    for (Property& property : record.Properties) found.emplace_back(here, &property);
-    for (ObjectRecord& child : record.Children) Properties(child, here, found);
+    for (Property& property : record.Properties)
+        found.emplace_back(here, &property);
+    for (ObjectRecord& child : record.Children)
+        Properties(child, here, found);
 }
 
 class InteropTest : public ::testing::TestWithParam<InteropFile> {};
@@ -135,9 +136,9 @@ TEST_P(InteropTest, TextCompilesToTheSameTreeAndBytes) {
             EXPECT_EQ(ExtendedToDouble(original.Data.ExtendedBytes), 100.0);
             ours.Data = original.Data;
         }
-        EXPECT_EQ(differing, (std::vector<std::string>{
-                                 "ValuesPlot.Panel1.PlotPanel1.Chart1.Extent.XMax",
-                                 "ValuesPlot.Panel2.PlotPanel2.Chart2.Extent.XMax"}));
+        EXPECT_EQ(differing,
+                  (std::vector<std::string>{"ValuesPlot.Panel1.PlotPanel1.Chart1.Extent.XMax",
+                                            "ValuesPlot.Panel2.PlotPanel2.Chart2.Extent.XMax"}));
     }
     EXPECT_EQ(TreeDifference(fromBinary, fromText), "");
     std::span<const std::uint8_t> stream = StreamPart(file, bytes);
@@ -177,7 +178,8 @@ struct Reading {
 void Measure(const ObjectRecord& record, std::size_t depth, Reading& reading) {
     ++reading.Objects;
     reading.Depth = std::max(reading.Depth, depth);
-    for (const ObjectRecord& child : record.Children) Measure(child, depth + 1, reading);
+    for (const ObjectRecord& child : record.Children)
+        Measure(child, depth + 1, reading);
 }
 
 Reading Read(const std::string& name, Dialect dialect) {

@@ -1,7 +1,6 @@
 // Broken and hostile streams: each gets the right error kind, where it happened, and no crash.
 
 #include "StreamTestSupport.h"
-
 #include "toolkit/streaming/BinaryReader.h"
 #include "toolkit/streaming/FormFile.h"
 #include "toolkit/streaming/StreamLimits.h"
@@ -14,26 +13,33 @@ using namespace Streaming;
 using namespace StreamTest;
 
 // The start of a stream: TForm1 Form1, its properties to follow (first one at offset 17).
-Bytes Form() { return Bytes{}.Raw("TPF0").Short("TForm1").Short("Form1"); }
+Bytes Form() {
+    return Bytes{}.Raw("TPF0").Short("TForm1").Short("Form1");
+}
 
 Bytes NestedObjects(std::size_t depth) {
     Bytes bytes;
     bytes.Raw("TPF0");
-    for (std::size_t i = 0; i < depth; ++i) bytes.Short("TPanel").Short("P").Byte(0);
-    for (std::size_t i = 0; i < depth; ++i) bytes.Byte(0);
+    for (std::size_t i = 0; i < depth; ++i)
+        bytes.Short("TPanel").Short("P").Byte(0);
+    for (std::size_t i = 0; i < depth; ++i)
+        bytes.Byte(0);
     return bytes;
 }
 
 Bytes NestedLists(std::size_t depth) {
     Bytes value;
-    for (std::size_t i = 0; i < depth; ++i) value.Byte(1);
-    for (std::size_t i = 0; i < depth; ++i) value.Byte(0);
+    for (std::size_t i = 0; i < depth; ++i)
+        value.Byte(1);
+    for (std::size_t i = 0; i < depth; ++i)
+        value.Byte(0);
     return OnePropertyStream("P", value);
 }
 
 Bytes LongList(std::size_t count) {
     Bytes value{1};
-    for (std::size_t i = 0; i < count; ++i) value.Append({2, 7});
+    for (std::size_t i = 0; i < count; ++i)
+        value.Append({2, 7});
     return OnePropertyStream("P", value.Byte(0));
 }
 
@@ -47,7 +53,9 @@ struct MalformedCase {
     std::string Property;
 };
 
-std::ostream& operator<<(std::ostream& out, const MalformedCase& c) { return out << c.Name; }
+std::ostream& operator<<(std::ostream& out, const MalformedCase& c) {
+    return out << c.Name;
+}
 
 class MalformedStreamTest : public ::testing::TestWithParam<MalformedCase> {};
 
@@ -105,12 +113,15 @@ INSTANTIATE_TEST_SUITE_P(
                       20 + 2 * MaxEntries, "Form1", "P"},
         MalformedCase{"NullAsValue", Form().Short("Left").Byte(0).Append({0, 0}), Dialect::A,
                       ErrorKind::BadValue, 22, "Form1", "Left"},
-        MalformedCase{"ChildPositionNotInteger",
-                      Form().Byte(0).Append({0xF2, 6}).Short("3").Short("TB").Short("B").Append({0, 0, 0}),
-                      Dialect::A, ErrorKind::BadValue, 19, "Form1", ""},
-        MalformedCase{"PrefixWithoutFlags", Bytes{}.Raw("TPF0").Byte(0xF0).Short("T").Short("").Append({0, 0}),
+        MalformedCase{
+            "ChildPositionNotInteger",
+            Form().Byte(0).Append({0xF2, 6}).Short("3").Short("TB").Short("B").Append({0, 0, 0}),
+            Dialect::A, ErrorKind::BadValue, 19, "Form1", ""},
+        MalformedCase{"PrefixWithoutFlags",
+                      Bytes{}.Raw("TPF0").Byte(0xF0).Short("T").Short("").Append({0, 0}),
                       Dialect::B, ErrorKind::BadValue, 4, "", ""},
-        MalformedCase{"PrefixUnknownFlag", Bytes{}.Raw("TPF0").Byte(0xF8).Short("T").Short("").Append({0, 0}),
+        MalformedCase{"PrefixUnknownFlag",
+                      Bytes{}.Raw("TPF0").Byte(0xF8).Short("T").Short("").Append({0, 0}),
                       Dialect::A, ErrorKind::BadValue, 4, "", ""},
         MalformedCase{"ItemWithoutList", Form().Short("Panels").Append({14, 2, 1, 6}).Short("x"),
                       Dialect::B, ErrorKind::BadValue, 27, "Form1", "Panels"},
@@ -124,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MalformedStreamTest, TooManyObjectsCountsAcrossTheTree) {
     // A root with MaxObjects children is one object too many.
     Bytes stream = Bytes{}.Raw("TPF0").Short("TForm1").Short("F").Byte(0);
-    for (std::size_t i = 0; i < MaxObjects; ++i) stream.Short("T").Short("").Append({0, 0});
+    for (std::size_t i = 0; i < MaxObjects; ++i)
+        stream.Short("T").Short("").Append({0, 0});
     stream.Byte(0);
     auto result = ReadStream(stream.View(), Dialect::A);
     ASSERT_FALSE(result);
@@ -152,7 +164,9 @@ struct HeaderCase {
     std::size_t Offset;
 };
 
-std::ostream& operator<<(std::ostream& out, const HeaderCase& c) { return out << c.Name; }
+std::ostream& operator<<(std::ostream& out, const HeaderCase& c) {
+    return out << c.Name;
+}
 
 class BadFormFileTest : public ::testing::TestWithParam<HeaderCase> {};
 
@@ -164,7 +178,9 @@ TEST_P(BadFormFileTest, IsABadHeader) {
     EXPECT_EQ(result.Error().Offset, c.Offset);
 }
 
-Bytes Stream() { return Bytes{}.Raw("TPF0").Short("TForm1").Short("Form1").Append({0, 0}); }
+Bytes Stream() {
+    return Bytes{}.Raw("TPF0").Short("TForm1").Short("Form1").Append({0, 0});
+}
 
 Bytes Header(std::uint16_t type, std::uint16_t flags, std::uint32_t size) {
     return Bytes{0xFF}.U16(type).Raw("TFORM1").Byte(0).U16(flags).U32(size);
@@ -172,13 +188,12 @@ Bytes Header(std::uint16_t type, std::uint16_t flags, std::uint32_t size) {
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, BadFormFileTest,
-    ::testing::Values(
-        HeaderCase{"SizeTooSmall", Header(10, 0x1030, 18).Append(Stream()), 12},
-        HeaderCase{"SizeTooLarge", Header(10, 0x1030, 20).Append(Stream()), 12},
-        HeaderCase{"NotRcData", Header(6, 0x1030, 19).Append(Stream()), 1},
-        HeaderCase{"MemoryFlags", Header(10, 0x0030, 19).Append(Stream()), 10},
-        HeaderCase{"NameNotTerminated", Bytes{0xFF, 10, 0}.Raw("TFORM1"), 9},
-        HeaderCase{"NoSize", Bytes{0xFF, 10, 0, 'T', 0, 0x30, 0x10, 1}, 7}),
+    ::testing::Values(HeaderCase{"SizeTooSmall", Header(10, 0x1030, 18).Append(Stream()), 12},
+                      HeaderCase{"SizeTooLarge", Header(10, 0x1030, 20).Append(Stream()), 12},
+                      HeaderCase{"NotRcData", Header(6, 0x1030, 19).Append(Stream()), 1},
+                      HeaderCase{"MemoryFlags", Header(10, 0x0030, 19).Append(Stream()), 10},
+                      HeaderCase{"NameNotTerminated", Bytes{0xFF, 10, 0}.Raw("TFORM1"), 9},
+                      HeaderCase{"NoSize", Bytes{0xFF, 10, 0, 'T', 0, 0x30, 0x10, 1}, 7}),
     CaseName());
 
 TEST(FormFileTest, WritesTheHeaderAndReadsItBack) {

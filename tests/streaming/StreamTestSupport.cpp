@@ -8,7 +8,9 @@ namespace StreamTest {
 
 using namespace Streaming;
 
-std::filesystem::path InteropDir() { return FB_INTEROP_DIR; }
+std::filesystem::path InteropDir() {
+    return FB_INTEROP_DIR;
+}
 
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -82,16 +84,19 @@ std::string Describe(const Value& value) {
     case ValueKind::QWord:
         return text + std::to_string(value.QWordValue);
     case ValueKind::Extended:
-        for (std::uint8_t byte : value.ExtendedBytes) text += std::to_string(byte) + ' ';
+        for (std::uint8_t byte : value.ExtendedBytes)
+            text += std::to_string(byte) + ' ';
         return text;
     case ValueKind::Single:
     case ValueKind::Date:
         return text + std::to_string(std::bit_cast<std::uint64_t>(value.Real));
     case ValueKind::List:
-        for (const Value& element : value.List) text += Describe(element) + ',';
+        for (const Value& element : value.List)
+            text += Describe(element) + ',';
         return text;
     case ValueKind::Set:
-        for (const std::string& element : value.Elements) text += element + ',';
+        for (const std::string& element : value.Elements)
+            text += element + ',';
         return text;
     case ValueKind::Collection:
         for (const Value::Item& item : value.Items) {
@@ -102,11 +107,13 @@ std::string Describe(const Value& value) {
         }
         return text;
     case ValueKind::WString:
-        for (char16_t unit : value.Wide) text += std::to_string(unit) + ' ';
+        for (char16_t unit : value.Wide)
+            text += std::to_string(unit) + ' ';
         return text;
     case ValueKind::Kind21:
         if (!value.Wide.empty()) {
-            for (char16_t unit : value.Wide) text += std::to_string(unit) + ' ';
+            for (char16_t unit : value.Wide)
+                text += std::to_string(unit) + ' ';
             return text;
         }
         return text + std::to_string(std::bit_cast<std::uint64_t>(value.Real));

@@ -4,10 +4,9 @@
 
 #include "toolkit/streaming/StreamTree.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <span>
 #include <string>

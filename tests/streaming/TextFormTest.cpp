@@ -2,23 +2,23 @@
 // survives text -> binary -> text unchanged.
 
 #include "StreamTestSupport.h"
-
 #include "toolkit/streaming/BinaryReader.h"
 #include "toolkit/streaming/BinaryWriter.h"
 #include "toolkit/streaming/StreamLimits.h"
 #include "toolkit/streaming/TextParser.h"
 #include "toolkit/streaming/TextWriter.h"
 
-#include <gtest/gtest.h>
-
 #include <bit>
+#include <gtest/gtest.h>
 
 namespace {
 
 using namespace Streaming;
 using namespace StreamTest;
 
-Bytes Tag(ValueKind kind) { return Bytes{static_cast<std::uint8_t>(kind)}; }
+Bytes Tag(ValueKind kind) {
+    return Bytes{static_cast<std::uint8_t>(kind)};
+}
 
 struct CompileCase {
     const char* Name;
@@ -27,7 +27,9 @@ struct CompileCase {
     Bytes Expected;    // the value's bytes in the stream
 };
 
-std::ostream& operator<<(std::ostream& out, const CompileCase& c) { return out << c.Name; }
+std::ostream& operator<<(std::ostream& out, const CompileCase& c) {
+    return out << c.Name;
+}
 
 class TextCompileTest : public ::testing::TestWithParam<CompileCase> {};
 
@@ -67,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         CompileCase{"Date", Dialect::A, "2d",
                     Tag(ValueKind::Date).U64(std::bit_cast<std::uint64_t>(2.0))},
         // Strings: joined runs and codes, continued with +.
-        CompileCase{"JoinedCodes", Dialect::A, "'a'#13#10'b'", Tag(ValueKind::String).Short("a\r\nb")},
+        CompileCase{"JoinedCodes", Dialect::A, "'a'#13#10'b'",
+                    Tag(ValueKind::String).Short("a\r\nb")},
         CompileCase{"DoubledQuote", Dialect::A, "'it''s'", Tag(ValueKind::String).Short("it's")},
         CompileCase{"PlusAtLineEnd", Dialect::A, "\n    'ab' +\n    'cd'",
                     Tag(ValueKind::String).Short("abcd")},
@@ -77,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Tag(ValueKind::LString).U32(256).Raw(std::string(256, 'x'))},
         // Dialect A: characters below 256 are bytes, others make a wide string; quoted UTF-8
         // is read as characters.
-        CompileCase{"Latin1CodeA", Dialect::A, "'caf'#233", Tag(ValueKind::String).Short("caf\xE9")},
+        CompileCase{"Latin1CodeA", Dialect::A, "'caf'#233",
+                    Tag(ValueKind::String).Short("caf\xE9")},
         CompileCase{"QuotedUtf8Latin1A", Dialect::A, "'caf\xC3\xA9'",
                     Tag(ValueKind::String).Short("caf\xE9")},
         CompileCase{"QuotedUtf8CyrillicA", Dialect::A, "'\xD0\xA2\xD1\x83'",
@@ -87,12 +91,15 @@ INSTANTIATE_TEST_SUITE_P(
         CompileCase{"AstralCodeA", Dialect::A, "#128512",
                     Tag(ValueKind::WString).U32(2).U16(0xD83D).U16(0xDE00)},
         // Dialect B: everything is UTF-8 in a kind 6 string; codes are code points.
-        CompileCase{"CodePointB", Dialect::B, "#1058'x'", Tag(ValueKind::String).Short("\xD0\xA2x")},
+        CompileCase{"CodePointB", Dialect::B, "#1058'x'",
+                    Tag(ValueKind::String).Short("\xD0\xA2x")},
         CompileCase{"QuotedUtf8B", Dialect::B, "'\xD0\xA2\xD1\x83'",
                     Tag(ValueKind::String).Short("\xD0\xA2\xD1\x83")},
-        CompileCase{"WideSuffixB", Dialect::B, "'\xD0\xA2'w", Tag(ValueKind::WString).U32(1).U16(0x422)},
+        CompileCase{"WideSuffixB", Dialect::B, "'\xD0\xA2'w",
+                    Tag(ValueKind::WString).U32(1).U16(0x422)},
         // Identifiers, booleans and nil, in any case; sets; lists; binary.
-        CompileCase{"DottedIdent", Dialect::A, "Form2.Button1", Tag(ValueKind::Ident).Short("Form2.Button1")},
+        CompileCase{"DottedIdent", Dialect::A, "Form2.Button1",
+                    Tag(ValueKind::Ident).Short("Form2.Button1")},
         CompileCase{"TrueAnyCase", Dialect::A, "TRUE", Tag(ValueKind::True)},
         CompileCase{"FalseAnyCase", Dialect::B, "false", Tag(ValueKind::False)},
         CompileCase{"NilAnyCase", Dialect::A, "Nil", Tag(ValueKind::Nil)},
@@ -100,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Tag(ValueKind::Set).Short("fsBold").Short("fsItalic").Byte(0)},
         CompileCase{"EmptySet", Dialect::A, "[ ]", Tag(ValueKind::Set).Byte(0)},
         CompileCase{"List", Dialect::B, "( 1 'a' ( ) )", Bytes{1, 2, 1, 6, 1, 'a', 1, 0, 0}},
-        CompileCase{"BinarySpread", Dialect::A, "{ 0a54\n  4A }", Tag(ValueKind::Binary).U32(3).Append({0x0A, 0x54, 0x4A})},
+        CompileCase{"BinarySpread", Dialect::A, "{ 0a54\n  4A }",
+                    Tag(ValueKind::Binary).U32(3).Append({0x0A, 0x54, 0x4A})},
         CompileCase{"CollectionOrder", Dialect::A, "< item [ 300 ] end >",
                     Bytes{14, 3}.U16(300).Append({1, 0, 0})}),
     CaseName());
@@ -114,7 +122,9 @@ struct ErrorCase {
     Dialect Language = Dialect::A;
 };
 
-std::ostream& operator<<(std::ostream& out, const ErrorCase& c) { return out << c.Name; }
+std::ostream& operator<<(std::ostream& out, const ErrorCase& c) {
+    return out << c.Name;
+}
 
 class TextErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -133,14 +143,17 @@ TEST_P(TextErrorTest, ReportsKindLineAndColumn) {
 
 std::string Nested(std::size_t depth) {
     std::string text;
-    for (std::size_t i = 0; i < depth; ++i) text += "object P: TPanel\n";
-    for (std::size_t i = 0; i < depth; ++i) text += "end\n";
+    for (std::size_t i = 0; i < depth; ++i)
+        text += "object P: TPanel\n";
+    for (std::size_t i = 0; i < depth; ++i)
+        text += "end\n";
     return text;
 }
 
 std::string BigSet(std::size_t count) {
     std::string text = "object F: TF\n  S = [";
-    for (std::size_t i = 0; i < count; ++i) text += i == 0 ? "a" : ", a";
+    for (std::size_t i = 0; i < count; ++i)
+        text += i == 0 ? "a" : ", a";
     return text + "]\nend\n";
 }
 
@@ -150,30 +163,35 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, TextErrorTest,
     ::testing::Values(
         ErrorCase{"Empty", "", ErrorKind::TextSyntax, 1, 1, "", ""},
-        ErrorCase{"NotAnObject", "objekt Form1: TForm1\nend\n", ErrorKind::TextSyntax, 1, 1, "", ""},
-        ErrorCase{"NoClassAfterColon", "object Form1: =\nend\n", ErrorKind::TextSyntax, 1, 15, "", ""},
+        ErrorCase{"NotAnObject", "objekt Form1: TForm1\nend\n", ErrorKind::TextSyntax, 1, 1, "",
+                  ""},
+        ErrorCase{"NoClassAfterColon", "object Form1: =\nend\n", ErrorKind::TextSyntax, 1, 15, "",
+                  ""},
         ErrorCase{"MissingEnd", Form + "  Left = 1\n", ErrorKind::TextSyntax, 3, 1, "Form1", ""},
-        ErrorCase{"NoEquals", Form + "  Left 1\nend\n", ErrorKind::TextSyntax, 2, 8, "Form1", "Left"},
-        ErrorCase{"NoValue", Form + "  Left = )\nend\n", ErrorKind::TextSyntax, 2, 10, "Form1", "Left"},
+        ErrorCase{"NoEquals", Form + "  Left 1\nend\n", ErrorKind::TextSyntax, 2, 8, "Form1",
+                  "Left"},
+        ErrorCase{"NoValue", Form + "  Left = )\nend\n", ErrorKind::TextSyntax, 2, 10, "Form1",
+                  "Left"},
         ErrorCase{"UnclosedString", Form + "  Caption = 'Mary\nend\n", ErrorKind::TextSyntax, 2, 13,
                   "Form1", "Caption"},
         ErrorCase{"BadHexDigit", Form + "  Data = {\n    0A5G}\nend\n", ErrorKind::TextSyntax, 3, 8,
                   "Form1", "Data"},
         ErrorCase{"OddHexDigits", Form + "  Data = {0A5}\nend\n", ErrorKind::TextSyntax, 2, 10,
                   "Form1", "Data"},
-        ErrorCase{"UnclosedBinary", Form + "  Data = {0A", ErrorKind::TextSyntax, 2, 10, "Form1", "Data"},
-        ErrorCase{"UnclosedList", Form + "  Items = (\n    'a'\n", ErrorKind::TextSyntax, 4, 1, "Form1",
-                  "Items"},
+        ErrorCase{"UnclosedBinary", Form + "  Data = {0A", ErrorKind::TextSyntax, 2, 10, "Form1",
+                  "Data"},
+        ErrorCase{"UnclosedList", Form + "  Items = (\n    'a'\n", ErrorKind::TextSyntax, 4, 1,
+                  "Form1", "Items"},
         ErrorCase{"SetNeedsCommas", Form + "  S = [a b]\nend\n", ErrorKind::TextSyntax, 2, 10,
                   "Form1", "S"},
-        ErrorCase{"ItemExpected", Form + "  C = <\n    thing\n  end>\nend\n", ErrorKind::TextSyntax, 3,
-                  5, "Form1", "C"},
+        ErrorCase{"ItemExpected", Form + "  C = <\n    thing\n  end>\nend\n", ErrorKind::TextSyntax,
+                  3, 5, "Form1", "C"},
         ErrorCase{"ItemPropertyError", Form + "  C = <\n    item\n      W = ]\n    end>\nend\n",
                   ErrorKind::TextSyntax, 4, 11, "Form1", "C[0].W"},
-        ErrorCase{"PropertyAfterChild",
-                  Form + "  object B: TButton\n  end\n  Left = 1\nend\n", ErrorKind::TextSyntax, 4,
-                  3, "Form1", ""},
-        ErrorCase{"TextAfterRoot", Form + "end\nobject X: TX\nend\n", ErrorKind::TextSyntax, 3, 1, "", ""},
+        ErrorCase{"PropertyAfterChild", Form + "  object B: TButton\n  end\n  Left = 1\nend\n",
+                  ErrorKind::TextSyntax, 4, 3, "Form1", ""},
+        ErrorCase{"TextAfterRoot", Form + "end\nobject X: TX\nend\n", ErrorKind::TextSyntax, 3, 1,
+                  "", ""},
         ErrorCase{"UnexpectedCharacter", Form + "  Left = 1;\nend\n", ErrorKind::TextSyntax, 2, 11,
                   "Form1", "Left"},
         ErrorCase{"MalformedNumber", Form + "  Left = 12abc3\nend\n", ErrorKind::TextSyntax, 2, 10,
@@ -182,8 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
                   ErrorKind::TextSyntax, 2, 22, "Form1", ""},
         ErrorCase{"IntegerOutOfRange", Form + "  Left = 99999999999999999999\nend\n",
                   ErrorKind::BadValue, 2, 10, "Form1", "Left"},
-        ErrorCase{"QWordIsDialectB", Form + "  Big = 9223372036854775808\nend\n", ErrorKind::BadValue,
-                  2, 9, "Form1", "Big"},
+        ErrorCase{"QWordIsDialectB", Form + "  Big = 9223372036854775808\nend\n",
+                  ErrorKind::BadValue, 2, 9, "Form1", "Big"},
         ErrorCase{"FloatOutOfRange", Form + "  X = 1E5000\nend\n", ErrorKind::BadValue, 2, 7,
                   "Form1", "X"},
         ErrorCase{"UnknownNumberSuffix", Form + "  X = 1.5x\nend\n", ErrorKind::BadValue, 2, 7,
@@ -194,14 +212,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "Form1", "S"},
         ErrorCase{"Utf16SuffixIsDialectB", Form + "  S = 'a'u16\nend\n", ErrorKind::BadValue, 2, 7,
                   "Form1", "S"},
-        ErrorCase{"SuffixInsideJoinedString", Form + "  S = 'a'w + 'b'\nend\n", ErrorKind::TextSyntax,
-                  2, 12, "Form1", "S"},
+        ErrorCase{"SuffixInsideJoinedString", Form + "  S = 'a'w + 'b'\nend\n",
+                  ErrorKind::TextSyntax, 2, 12, "Form1", "S"},
         ErrorCase{"CodeBeyondUnicode", Form + "  S = #1114112\nend\n", ErrorKind::TextSyntax, 2, 7,
                   "Form1", "S"},
         ErrorCase{"SurrogateCodeInUtf8", Form + "  S = #55296\nend\n", ErrorKind::BadValue, 2, 7,
                   "Form1", "S", Dialect::B},
-        ErrorCase{"NotUtf8InWideB", Form + "  S = '\xFF'w\nend\n", ErrorKind::BadValue, 2, 7, "Form1",
-                  "S", Dialect::B},
+        ErrorCase{"NotUtf8InWideB", Form + "  S = '\xFF'w\nend\n", ErrorKind::BadValue, 2, 7,
+                  "Form1", "S", Dialect::B},
         ErrorCase{"NameTooLong", Form + "  " + std::string(256, 'N') + " = 1\nend\n",
                   ErrorKind::BadValue, 2, 3, "Form1", ""},
         ErrorCase{"ObjectsTooDeep", Nested(MaxNesting + 1), ErrorKind::NestingTooDeep,
@@ -218,7 +236,9 @@ struct RoundTripCase {
     std::string Text;
 };
 
-std::ostream& operator<<(std::ostream& out, const RoundTripCase& c) { return out << c.Name; }
+std::ostream& operator<<(std::ostream& out, const RoundTripCase& c) {
+    return out << c.Name;
+}
 
 class TextRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
@@ -324,8 +344,9 @@ TEST(StreamErrorTest, MessagesNameKindPlaceAndDetail) {
 }
 
 TEST(TextPositionTest, RecordsAndPropertiesKeepWhereTheyStand) {
-    auto tree = ParseText("object Form1: TForm1\n  Left = 1\n  object B: TButton\n    Top = 2\n  end\nend",
-                          "p.txt", Dialect::B);
+    auto tree =
+        ParseText("object Form1: TForm1\n  Left = 1\n  object B: TButton\n    Top = 2\n  end\nend",
+                  "p.txt", Dialect::B);
     ASSERT_TRUE(tree) << tree.Error().Message();
     const ObjectRecord& root = tree.Value();
     EXPECT_EQ(root.Line, 1);

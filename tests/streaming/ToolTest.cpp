@@ -1,14 +1,12 @@
 // The converter as the build runs it: its outputs, its one-line errors and its exit codes.
 
 #include "StreamTestSupport.h"
-
 #include "toolkit/streaming/FormFile.h"
 #include "toolkit/streaming/TextWriter.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 namespace {
@@ -38,9 +36,8 @@ class ToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FDir = std::filesystem::path(::testing::TempDir()) /
-               ("form-tool-" + std::string(::testing::UnitTest::GetInstance()
-                                               ->current_test_info()
-                                               ->name()));
+               ("form-tool-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(FDir);
         std::filesystem::create_directories(FDir);
     }
@@ -56,7 +53,8 @@ protected:
 
 TEST_F(ToolTest, CompilesTextToTheFormFileTheLibraryWrote) {
     std::filesystem::path source = InteropDir() / "a/amzi_eq_eqmain.txt";
-    ToolRun run = RunTool("compile --dialect a --form-file " + source.string() + ' ' + Path("out.dfm"));
+    ToolRun run =
+        RunTool("compile --dialect a --form-file " + source.string() + ' ' + Path("out.dfm"));
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     EXPECT_EQ(run.Output, "");
     EXPECT_EQ(ReadBytes(Path("out.dfm")), ReadBytes(InteropDir() / "a/amzi_eq_eqmain.bin"));
@@ -73,8 +71,8 @@ TEST_F(ToolTest, DecompilesFormFilesAndRawStreams) {
     for (const char* name : {"a/amzi_hello_hello", "b/dargui_TMainForm"}) {
         Dialect dialect = name[0] == 'a' ? Dialect::A : Dialect::B;
         std::filesystem::path source = InteropDir() / (std::string(name) + ".bin");
-        ToolRun run = RunTool(std::string("decompile --dialect ") + name[0] + ' ' + source.string() +
-                          ' ' + Path("out.txt"));
+        ToolRun run = RunTool(std::string("decompile --dialect ") + name[0] + ' ' +
+                              source.string() + ' ' + Path("out.txt"));
         ASSERT_EQ(run.ExitCode, 0) << run.Output;
         auto tree = ReadFormOrStream(ReadBytes(source), dialect);
         ASSERT_TRUE(tree);
@@ -86,16 +84,19 @@ TEST_F(ToolTest, TextErrorIsOneLineWithLineAndColumn) {
     Write("bad.txt", "object Form1: TForm1\n  Left 1\nend\n");
     ToolRun run = RunTool("compile --dialect a " + Path("bad.txt") + ' ' + Path("out.bin"));
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Output, Path("bad.txt") + ":2:8: syntax error: '=' expected in Form1, property Left\n");
+    EXPECT_EQ(run.Output,
+              Path("bad.txt") + ":2:8: syntax error: '=' expected in Form1, property Left\n");
     EXPECT_FALSE(std::filesystem::exists(Path("out.bin")));
 }
 
 TEST_F(ToolTest, BinaryErrorIsOneLineWithTheFileName) {
-    Write("bad.bin", std::string("TPF0\x06TForm1\x05" "Form1\x04Left\x17", 23));
+    Write("bad.bin", std::string("TPF0\x06TForm1\x05"
+                                 "Form1\x04Left\x17",
+                                 23));
     ToolRun run = RunTool("decompile --dialect a " + Path("bad.bin") + ' ' + Path("out.txt"));
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Output,
-              Path("bad.bin") + ": unknown value kind: tag 23 at byte 22 in Form1, property Left\n");
+    EXPECT_EQ(run.Output, Path("bad.bin") +
+                              ": unknown value kind: tag 23 at byte 22 in Form1, property Left\n");
     EXPECT_FALSE(std::filesystem::exists(Path("out.txt")));
 }
 

@@ -74,14 +74,13 @@ xsession_wait_for() {
 
 # One attempt at a server and its window manager, both ready for clients when it succeeds.
 xsession_try_start() {
-    XSESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/xsession.XXXXXX") || return 1
+    XSESSION_DIR=$(mktemp -d -t xsession.XXXXXX) || return 1
     local screen=(-screen 0 1280x1024x24)
     [[ " $* " == *" -screen "* ]] && screen=()
     # -displayfd: the server takes a free number and writes it once it accepts connections.
     exec {XSESSION_DISPLAY_FD}>"$XSESSION_DIR/display"
     xsession_spawn --log "$XSESSION_DIR/xvfb.log" \
-        sh -c 'exec Xvfb -displayfd "$0" -nolisten tcp "$@"' "$XSESSION_DISPLAY_FD" \
-        "${screen[@]}" "$@"
+        Xvfb -displayfd "$XSESSION_DISPLAY_FD" -nolisten tcp "${screen[@]}" "$@"
     exec {XSESSION_DISPLAY_FD}>&-
     if ! xsession_wait_for grep -q '^[0-9]' "$XSESSION_DIR/display"; then
         echo "xsession: Xvfb did not start:" >&2

@@ -25,6 +25,8 @@ public:
     bool VisualStylesEnabled() { return Backend().VisualStylesEnabled(); }
 
     void Initialize() { Backend(); }
+    // The library's default title: the application sets none of its own.
+    std::string Title() const { return DefaultApplicationTitle(Profile(), Platform::ProgramPath()); }
 
     // Constructs a T owned by the application into `reference` and builds it from its
     // description; the first form created becomes the main form. A failure is reported to the

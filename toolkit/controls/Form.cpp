@@ -70,8 +70,7 @@ Result<void, std::string> TCustomForm::ReadDescription() {
     const TClassInfo& info = ClassType();
     // A plain TForm has no description of its own.
     if (&info == &TForm::ClassInfo()) return {};
-    const TResourceModule* module = nullptr;
-    for (const TClassInfo* c = &info; c && !module; c = c->Parent) module = c->Module;
+    const TResourceModule* module = DescriptionModule();
     const auto bytes = module ? FindResourceBytes(*module, UpperCase(info.Name)) : std::nullopt;
     if (!bytes) {
         if (Profile().MissingDescription == TMissingDescription::ErrorWhenRequired &&
@@ -90,6 +89,12 @@ Result<void, std::string> TCustomForm::ReadDescription() {
     for (std::size_t i = 1; i < built.Value().size(); ++i) built.Value()[i]->Loaded();
     Loaded();
     return {};
+}
+
+const TResourceModule* TCustomForm::DescriptionModule() const {
+    for (const TClassInfo* c = &ClassType(); c; c = c->Parent)
+        if (c->Module) return c->Module;
+    return nullptr;
 }
 
 void TCustomForm::Loaded() {
@@ -116,6 +121,12 @@ void TCustomForm::Show() {
         params.Caption = FCaption.ToUtf8();
         params.ClientSize = {Width(), Height()};
         if (FPosition == TPosition::poDesigned) params.Position = TPoint{Left(), Top()};
+        const std::string program = Platform::ProgramPath();
+        params.ClassName = program.substr(program.find_last_of("\\/") + 1);
+        params.ApplicationTitle = FApplication.Title();
+        if (const TResourceModule* module = DescriptionModule())
+            if (const auto icons = FindResourceBytes(*module, "WINDOWICONS"))
+                params.Icons = Platform::ParseWindowIcons(*icons);
         params.OwnedByApplicationWindow = !Profile().MainFormOnTaskBar;
         FWindow = FApplication.Backend().CreateWindow(params, *this);
     }

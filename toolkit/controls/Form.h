@@ -12,6 +12,7 @@
 #include <string>
 
 class TApplication;
+struct TResourceModule;
 
 class TCustomForm : public TWinControl, private Platform::WindowEvents {
     FB_CLASS()
@@ -56,6 +57,8 @@ public:
     Platform::Window* Window() const { return FWindow.get(); }
 
 private:
+    // The module whose resources belong to this form's class.
+    const TResourceModule* DescriptionModule() const;
     void ScaleToDpi(int dpi);
 
     // Platform::WindowEvents

@@ -9,6 +9,7 @@
 #include "toolkit/streaming/StreamTree.h"
 
 #include <span>
+#include <string>
 #include <string_view>
 
 enum class TLabelTransparency {
@@ -19,6 +20,12 @@ enum class TLabelTransparency {
 enum class TDpiPolicy {
     ScaleToMonitor, // layout and fonts scale by monitor DPI / designed DPI
     None,           // stored pixel values everywhere; the window system may enlarge
+};
+
+// The title an application has when it sets none, from its executable's file name.
+enum class TTitleRule {
+    UpToFirstDotLowerCase, // "Fridgeboard-A.x.exe" -> "Fridgeboard-a"
+    WithoutExtension,      // "Fridgeboard-A.x.exe" -> "Fridgeboard-A.x"
 };
 
 enum class TMissingDescription {
@@ -36,6 +43,7 @@ struct TLibraryProfile {
     int DefaultFontHeight;
     TLabelTransparency LabelTransparency;
     TDpiPolicy Dpi;
+    TTitleRule Title;
     TMissingDescription MissingDescription;
     // printf-style with one %s for the class name.
     std::string_view MissingDescriptionMessage;
@@ -45,6 +53,9 @@ struct TLibraryProfile {
     // owned by it.
     bool MainFormOnTaskBar = true;
 };
+
+// The default application title for an executable path (either directory separator).
+std::string DefaultApplicationTitle(const TLibraryProfile& profile, std::string_view path);
 
 // What the library's modules do as they start: register their picture classes.
 void InitializeLibrary(const TLibraryProfile& profile);

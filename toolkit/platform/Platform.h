@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +87,13 @@ public:
     // The one place an unhandled error reaches the user.
     virtual void ReportFatalError(std::string_view message) = 0;
 };
+
+// The running program's executable, as a UTF-8 path.
+std::string ProgramPath();
+
+// The window icons stored as one blob: for each image a 32-bit little-endian width and height,
+// then that many 32-bit little-endian pixels. Stops at the first image the bytes cannot hold.
+std::vector<WindowIcon> ParseWindowIcons(std::span<const std::uint8_t> bytes);
 
 // The backend this program was linked with. Never null: when the window system cannot be reached
 // it prints one line on stderr and ends the process with status 1, since no program of ours can

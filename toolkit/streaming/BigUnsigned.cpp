@@ -32,9 +32,11 @@ BigUnsigned BigUnsigned::FromDecimal(std::string_view digits) {
 BigUnsigned BigUnsigned::PowerOfFive(std::size_t exponent) {
     BigUnsigned result(1);
     constexpr std::uint32_t FiveToThirteen = 1220703125u;
-    for (; exponent >= 13; exponent -= 13) result.MultiplySmall(FiveToThirteen);
+    for (; exponent >= 13; exponent -= 13)
+        result.MultiplySmall(FiveToThirteen);
     std::uint32_t rest = 1;
-    for (; exponent > 0; --exponent) rest *= 5;
+    for (; exponent > 0; --exponent)
+        rest *= 5;
     result.MultiplySmall(rest);
     return result;
 }
@@ -66,8 +68,8 @@ void BigUnsigned::Multiply(const BigUnsigned& other) {
     for (std::size_t i = 0; i < FLimbs.size(); ++i) {
         std::uint64_t carry = 0;
         for (std::size_t j = 0; j < other.FLimbs.size(); ++j) {
-            std::uint64_t sum = static_cast<std::uint64_t>(FLimbs[i]) * other.FLimbs[j] +
-                                product[i + j] + carry;
+            std::uint64_t sum =
+                static_cast<std::uint64_t>(FLimbs[i]) * other.FLimbs[j] + product[i + j] + carry;
             product[i + j] = static_cast<std::uint32_t>(sum);
             carry = sum >> 32;
         }
@@ -123,7 +125,8 @@ bool BigUnsigned::ShiftRight(std::size_t bits) {
         return dropped;
     }
     bool dropped = false;
-    for (std::size_t i = 0; i < limbs; ++i) dropped |= FLimbs[i] != 0;
+    for (std::size_t i = 0; i < limbs; ++i)
+        dropped |= FLimbs[i] != 0;
     FLimbs.erase(FLimbs.begin(), FLimbs.begin() + static_cast<std::ptrdiff_t>(limbs));
     if (rest != 0) {
         dropped |= (FLimbs[0] & ((1u << rest) - 1)) != 0;
@@ -162,7 +165,8 @@ std::string BigUnsigned::ToDecimal() const {
     if (IsZero()) return "0";
     BigUnsigned rest = *this;
     std::vector<std::uint32_t> chunks; // base 10^9, least significant first
-    while (!rest.IsZero()) chunks.push_back(rest.DivideSmall(1000000000u));
+    while (!rest.IsZero())
+        chunks.push_back(rest.DivideSmall(1000000000u));
     std::string text = std::to_string(chunks.back());
     for (std::size_t i = chunks.size() - 1; i-- > 0;) {
         std::string chunk = std::to_string(chunks[i]);
@@ -180,7 +184,8 @@ int Compare(const BigUnsigned& a, const BigUnsigned& b) {
 }
 
 void BigUnsigned::Trim() {
-    while (!FLimbs.empty() && FLimbs.back() == 0) FLimbs.pop_back();
+    while (!FLimbs.empty() && FLimbs.back() == 0)
+        FLimbs.pop_back();
 }
 
 BigUnsigned Divide(BigUnsigned& numerator, const BigUnsigned& denominator) {

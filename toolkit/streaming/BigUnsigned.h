@@ -30,7 +30,7 @@ public:
     void ShiftLeft(std::size_t bits);
     // Returns whether any of the bits shifted out was set.
     bool ShiftRight(std::size_t bits);
-    void Subtract(const BigUnsigned& other); // requires *this >= other
+    void Subtract(const BigUnsigned& other);          // requires *this >= other
     std::uint32_t DivideSmall(std::uint32_t divisor); // returns the remainder
 
     std::string ToDecimal() const;

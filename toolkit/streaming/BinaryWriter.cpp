@@ -15,7 +15,8 @@ public:
     explicit StreamWriter(Dialect dialect) : FDialect(dialect) {}
 
     std::vector<std::uint8_t> Write(const ObjectRecord& root) {
-        for (char c : std::string_view("TPF0")) Byte(static_cast<std::uint8_t>(c));
+        for (char c : std::string_view("TPF0"))
+            Byte(static_cast<std::uint8_t>(c));
         WriteRecord(root);
         return std::move(FBytes);
     }
@@ -24,13 +25,13 @@ private:
     void WriteRecord(const ObjectRecord& record) {
         if (record.Flags != 0) {
             Byte(static_cast<std::uint8_t>(0xF0 | record.Flags));
-            if ((record.Flags & ChildPosition) != 0)
-                Integer(record.PositionKind, record.Position);
+            if ((record.Flags & ChildPosition) != 0) Integer(record.PositionKind, record.Position);
         }
         ShortString(record.ClassName);
         ShortString(record.Name);
         WriteProperties(record.Properties);
-        for (const ObjectRecord& child : record.Children) WriteRecord(child);
+        for (const ObjectRecord& child : record.Children)
+            WriteRecord(child);
         Byte(0);
     }
 
@@ -57,7 +58,8 @@ private:
         Byte(static_cast<std::uint8_t>(value.Kind));
         switch (value.Kind) {
         case ValueKind::List:
-            for (const Value& element : value.List) WriteValue(element);
+            for (const Value& element : value.List)
+                WriteValue(element);
             Byte(0);
             break;
         case ValueKind::Extended:
@@ -73,7 +75,8 @@ private:
             LongBytes(value.Bytes);
             break;
         case ValueKind::Set:
-            for (const std::string& element : value.Elements) ShortString(element);
+            for (const std::string& element : value.Elements)
+                ShortString(element);
             Byte(0);
             break;
         case ValueKind::Collection:
@@ -117,7 +120,8 @@ private:
     }
 
     void Unsigned(std::uint64_t value, std::size_t size) {
-        for (std::size_t i = 0; i < size; ++i) Byte(static_cast<std::uint8_t>(value >> (8 * i)));
+        for (std::size_t i = 0; i < size; ++i)
+            Byte(static_cast<std::uint8_t>(value >> (8 * i)));
     }
 
     void ShortString(std::string_view text) {
@@ -133,7 +137,8 @@ private:
 
     void Wide(const std::u16string& text) {
         Unsigned(text.size(), 4);
-        for (char16_t unit : text) Unsigned(unit, 2);
+        for (char16_t unit : text)
+            Unsigned(unit, 2);
     }
 
     void Byte(std::uint8_t value) { FBytes.push_back(value); }

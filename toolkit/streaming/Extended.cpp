@@ -36,7 +36,8 @@ void StripTrailingZeros(Decimal& value) {
 
 ExtendedParts SplitExtended(const ExtendedBytes& bytes) {
     ExtendedParts parts;
-    for (int i = 7; i >= 0; --i) parts.Mantissa = (parts.Mantissa << 8) | bytes[i];
+    for (int i = 7; i >= 0; --i)
+        parts.Mantissa = (parts.Mantissa << 8) | bytes[i];
     std::uint16_t top = static_cast<std::uint16_t>(bytes[8] | (bytes[9] << 8));
     parts.Negative = (top & 0x8000) != 0;
     parts.Exponent = top & 0x7FFF;
@@ -45,7 +46,8 @@ ExtendedParts SplitExtended(const ExtendedBytes& bytes) {
 
 ExtendedBytes JoinExtended(const ExtendedParts& parts) {
     ExtendedBytes bytes{};
-    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(parts.Mantissa >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = static_cast<std::uint8_t>(parts.Mantissa >> (8 * i));
     std::uint16_t top = static_cast<std::uint16_t>(parts.Exponent | (parts.Negative ? 0x8000 : 0));
     bytes[8] = static_cast<std::uint8_t>(top);
     bytes[9] = static_cast<std::uint8_t>(top >> 8);
@@ -127,8 +129,8 @@ Decimal LeadingDecimal(const ExtendedBytes& bytes) {
     int lowBit = LowBitExponent(parts);
     long mantissaBits = 64 - std::countl_zero(parts.Mantissa);
     // floor(log10) of the value, give or take one.
-    long magnitude =
-        static_cast<long>(std::floor(static_cast<double>(mantissaBits - 1 + lowBit) * 0.30102999566));
+    long magnitude = static_cast<long>(
+        std::floor(static_cast<double>(mantissaBits - 1 + lowBit) * 0.30102999566));
     long scale = static_cast<long>(LeadingDigits) - 1 - magnitude; // value x 10^scale ~ 10^39
     BigUnsigned digits(parts.Mantissa);
     bool more = false;
@@ -171,7 +173,8 @@ Decimal RoundDecimal(const Decimal& value, std::size_t significantDigits) {
     bool up = first > '5' || (first == '5' && (restNonZero || lastOdd));
     if (up) {
         std::size_t i = result.Digits.size();
-        while (i > 0 && result.Digits[i - 1] == '9') result.Digits[--i] = '0';
+        while (i > 0 && result.Digits[i - 1] == '9')
+            result.Digits[--i] = '0';
         if (i == 0)
             result.Digits.insert(result.Digits.begin(), '1');
         else

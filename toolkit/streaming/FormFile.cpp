@@ -62,7 +62,8 @@ std::vector<std::uint8_t> WriteFormFile(std::string_view className,
     file.push_back(0);
     file.push_back(static_cast<std::uint8_t>(MemoryFlags & 0xFF));
     file.push_back(static_cast<std::uint8_t>(MemoryFlags >> 8));
-    for (int i = 0; i < 4; ++i) file.push_back(static_cast<std::uint8_t>(stream.size() >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        file.push_back(static_cast<std::uint8_t>(stream.size() >> (8 * i)));
     file.insert(file.end(), stream.begin(), stream.end());
     return file;
 }

@@ -6,15 +6,29 @@ namespace Streaming {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(char c) { return IsDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); }
-bool IsLetter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsHexDigit(char c) {
+    return IsDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
+}
+bool IsLetter(char c) {
+    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+}
 // Bytes above 127 belong to names written in UTF-8.
-bool IsNameStart(char c) { return IsLetter(c) || c == '_' || static_cast<std::uint8_t>(c) >= 0x80; }
-bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsNameStart(char c) {
+    return IsLetter(c) || c == '_' || static_cast<std::uint8_t>(c) >= 0x80;
+}
+bool IsNameChar(char c) {
+    return IsNameStart(c) || IsDigit(c);
+}
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
-int HexValue(char c) { return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10; }
+int HexValue(char c) {
+    return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+}
 
 } // namespace
 
@@ -34,15 +48,16 @@ void TextLexer::Advance() {
 }
 
 Token TextLexer::Next() {
-    while (More() && IsSpace(Current())) Advance();
-    Token token;
-    token.Line = FLine;
-    token.Column = static_cast<int>(FIndex - FLineStart + 1);
+    while (More() && IsSpace(Current()))
+        Advance();
+    Token token = Start(TokenKind::End);
     if (!More()) return token;
     char c = Current();
     if (IsNameStart(c)) return Identifier();
-    if (IsDigit(c) || c == '$' || (c == '-' && (At(FIndex + 1, IsDigit) || At(FIndex + 1, IsLetter) ||
-                                               (FIndex + 1 < FText.size() && FText[FIndex + 1] == '$'))))
+    // A minus sign belongs to a number (or -INF), never stands alone.
+    if (IsDigit(c) || c == '$' ||
+        (c == '-' && (At(FIndex + 1, IsDigit) || At(FIndex + 1, IsLetter) ||
+                      At(FIndex + 1, [](char next) { return next == '$'; }))))
         return Number();
     if (c == '\'' || c == '#') return String();
     if (c == '{') return Binary();
@@ -56,13 +71,11 @@ Token TextLexer::Next() {
 }
 
 Token TextLexer::Identifier() {
-    Token token;
-    token.Line = FLine;
-    token.Column = static_cast<int>(FIndex - FLineStart + 1);
-    token.Kind = TokenKind::Identifier;
+    Token token = Start(TokenKind::Identifier);
     std::size_t start = FIndex;
     for (;;) {
-        while (At(FIndex, IsNameChar)) Advance();
+        while (At(FIndex, IsNameChar))
+            Advance();
         if (More() && Current() == '.' && At(FIndex + 1, IsNameStart))
             Advance();
         else
@@ -73,33 +86,37 @@ Token TextLexer::Identifier() {
 }
 
 Token TextLexer::Number() {
-    Token token;
-    token.Line = FLine;
-    token.Column = static_cast<int>(FIndex - FLineStart + 1);
-    token.Kind = TokenKind::Number;
+    Token token = Start(TokenKind::Number);
     std::size_t start = FIndex;
     if (Current() == '-') Advance();
     if (More() && Current() == '$') {
         Advance();
         if (!At(FIndex, IsHexDigit)) return Fail(token, "hex digits expected");
-        while (At(FIndex, IsHexDigit)) Advance();
+        while (At(FIndex, IsHexDigit))
+            Advance();
     } else if (At(FIndex, IsDigit)) {
-        while (At(FIndex, IsDigit)) Advance();
+        while (At(FIndex, IsDigit))
+            Advance();
         if (More() && Current() == '.' && At(FIndex + 1, IsDigit)) {
             Advance();
-            while (At(FIndex, IsDigit)) Advance();
+            while (At(FIndex, IsDigit))
+                Advance();
         }
         if (More() && (Current() | 0x20) == 'e') {
             std::size_t next = FIndex + 1;
             if (next < FText.size() && (FText[next] == '+' || FText[next] == '-')) ++next;
             if (At(next, IsDigit)) {
-                while (FIndex < next) Advance();
-                while (At(FIndex, IsDigit)) Advance();
+                while (FIndex < next)
+                    Advance();
+                while (At(FIndex, IsDigit))
+                    Advance();
             }
         }
-        while (At(FIndex, IsLetter)) Advance(); // the kind suffix
+        while (At(FIndex, IsLetter))
+            Advance(); // the kind suffix
     } else {
-        while (At(FIndex, IsLetter)) Advance(); // -INF
+        while (At(FIndex, IsLetter))
+            Advance(); // -INF
     }
     if (At(FIndex, IsNameChar)) return Fail(token, "malformed number");
     token.Text = FText.substr(start, FIndex - start);
@@ -107,10 +124,7 @@ Token TextLexer::Number() {
 }
 
 Token TextLexer::String() {
-    Token token;
-    token.Line = FLine;
-    token.Column = static_cast<int>(FIndex - FLineStart + 1);
-    token.Kind = TokenKind::String;
+    Token token = Start(TokenKind::String);
     while (More() && (Current() == '\'' || Current() == '#')) {
         if (Current() == '#') {
             Advance();
@@ -138,17 +152,16 @@ Token TextLexer::String() {
         }
     }
     std::size_t suffixStart = FIndex;
-    while (At(FIndex, IsNameChar)) Advance();
+    while (At(FIndex, IsNameChar))
+        Advance();
     token.Suffix = FText.substr(suffixStart, FIndex - suffixStart);
-    for (char& c : token.Suffix) c = static_cast<char>(IsLetter(c) ? c | 0x20 : c);
+    for (char& c : token.Suffix)
+        c = static_cast<char>(IsLetter(c) ? c | 0x20 : c);
     return token;
 }
 
 Token TextLexer::Binary() {
-    Token token;
-    token.Line = FLine;
-    token.Column = static_cast<int>(FIndex - FLineStart + 1);
-    token.Kind = TokenKind::Binary;
+    Token token = Start(TokenKind::Binary);
     Advance();
     int high = -1;
     for (;;) {
@@ -174,6 +187,14 @@ Token TextLexer::Binary() {
     }
     if (high >= 0) return Fail(token, "odd number of hex digits in binary data");
     Advance();
+    return token;
+}
+
+Token TextLexer::Start(TokenKind kind) const {
+    Token token;
+    token.Kind = kind;
+    token.Line = FLine;
+    token.Column = static_cast<int>(FIndex - FLineStart + 1);
     return token;
 }
 

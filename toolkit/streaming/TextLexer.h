@@ -32,6 +32,7 @@ private:
     Token Number();
     Token String();
     Token Binary();
+    Token Start(TokenKind kind) const; // a token at the current position
     Token Fail(Token token, std::string reason);
 
     bool More() const { return FIndex < FText.size(); }

@@ -13,13 +13,17 @@ constexpr std::size_t DoubleTextDigits = 15;
 // Enough for any 64-bit mantissa to read back exactly.
 constexpr std::size_t MaxExtendedDigits = 21;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 ExtendedBytes Infinity(bool negative) {
     return JoinExtended({negative, 0x7FFF, 1ull << 63});
 }
 
-ExtendedBytes QuietNaN() { return JoinExtended({false, 0x7FFF, 3ull << 62}); }
+ExtendedBytes QuietNaN() {
+    return JoinExtended({false, 0x7FFF, 3ull << 62});
+}
 
 // Dialect B's rule: up to 15 significant digits within double range stand for a double.
 bool ReadsAsDouble(const Decimal& decimal, Dialect dialect, double& value) {
@@ -40,7 +44,8 @@ ExtendedBytes ReadDecimal(const Decimal& decimal, Dialect dialect) {
 
 double DigitsValue(std::string_view digits) {
     double value = 0;
-    for (char c : digits) value = value * 10 + (c - '0');
+    for (char c : digits)
+        value = value * 10 + (c - '0');
     return value;
 }
 
@@ -50,13 +55,15 @@ double DigitsValue(std::string_view digits) {
 bool MayReadBack(const Decimal& exact, const Decimal& rounded, std::uint64_t mantissa,
                  Dialect dialect) {
     double ignored = 0;
-    if (ReadsAsDouble(rounded, dialect, ignored)) return true; // cheap, and a double's units are wider
+    if (ReadsAsDouble(rounded, dialect, ignored))
+        return true; // cheap, and a double's units are wider
     long kept = static_cast<long>(exact.Digits.size()) + exact.Exponent - rounded.Exponent;
     if (kept <= 0 || kept >= static_cast<long>(exact.Digits.size()) || mantissa == 0) return true;
     std::string tail = exact.Digits.substr(static_cast<std::size_t>(kept));
     // The candidate is exact rounded down (distance: the tail) or up (10^n - tail).
     std::string complement = tail;
-    for (char& c : complement) c = static_cast<char>('9' - c + '0');
+    for (char& c : complement)
+        c = static_cast<char>('9' - c + '0');
     double down = DigitsValue(tail), up = DigitsValue(complement) + 1;
     double distance = std::min(down, up);
     return 2 * distance * static_cast<double>(mantissa) <= DigitsValue(exact.Digits) * (1 + 1e-6);
@@ -235,7 +242,8 @@ bool NumberValue(std::string_view text, Dialect dialect, Value& value, std::stri
     // digits [. digits] [E [sign] digits] [suffix]; the lexer has checked the shape.
     std::size_t index = 0;
     auto digitsFrom = [&](std::size_t start) {
-        while (index < body.size() && IsDigit(body[index])) ++index;
+        while (index < body.size() && IsDigit(body[index]))
+            ++index;
         return body.substr(start, index - start);
     };
     std::string_view whole = digitsFrom(0), fraction, exponent;
@@ -256,12 +264,14 @@ bool NumberValue(std::string_view text, Dialect dialect, Value& value, std::stri
         bool exponentNegative = body[index] == '-';
         if (body[index] == '+' || body[index] == '-') ++index;
         exponent = digitsFrom(index);
-        for (char c : exponent) exponentValue = std::min(exponentValue * 10 + (c - '0'), 100000L);
+        for (char c : exponent)
+            exponentValue = std::min(exponentValue * 10 + (c - '0'), 100000L);
         if (exponentNegative) exponentValue = -exponentValue;
         isFloat = true;
     }
     std::string suffix(body.substr(index));
-    for (char& c : suffix) c = static_cast<char>(c | 0x20);
+    for (char& c : suffix)
+        c = static_cast<char>(c | 0x20);
     std::string_view number = text.substr(0, text.size() - suffix.size());
 
     if (whole.size() + fraction.size() > MaxDigits) {

@@ -208,7 +208,8 @@ private:
             std::size_t outerLength = FProperty.size();
             FProperty += '[' + std::to_string(value.Items.size() - 1) + ']';
             while (!IsWord("end")) {
-                if (FToken.Kind == TokenKind::End) return Fail(ErrorKind::TextSyntax, "'end' expected");
+                if (FToken.Kind == TokenKind::End)
+                    return Fail(ErrorKind::TextSyntax, "'end' expected");
                 if (item.Properties.size() == MaxEntries) return TooManyEntries("properties");
                 TRY(ReadProperty(item.Properties.emplace_back(), depth + 1));
             }
@@ -233,8 +234,8 @@ private:
 
     // The current identifier (or number, in a set), which a stream stores as a ShortStr.
     Result<std::string, StreamError> Name(const char* expected, bool numberToo = false) {
-        bool accepted = FToken.Kind == TokenKind::Identifier ||
-                        (numberToo && FToken.Kind == TokenKind::Number);
+        bool accepted =
+            FToken.Kind == TokenKind::Identifier || (numberToo && FToken.Kind == TokenKind::Number);
         if (!accepted) return Fail(ErrorKind::TextSyntax, expected);
         if (FToken.Text.size() > MaxNameLength)
             return Fail(ErrorKind::BadValue, "name longer than 255 bytes");
@@ -266,13 +267,16 @@ private:
     }
 
     StreamError TooDeep() {
-        return Fail(ErrorKind::NestingTooDeep, "more than " + std::to_string(MaxNesting) + " levels");
+        return Fail(ErrorKind::NestingTooDeep,
+                    "more than " + std::to_string(MaxNesting) + " levels");
     }
     StreamError TooManyEntries(const char* what) {
         return Fail(ErrorKind::TooMany, "more than " + std::to_string(MaxEntries) + ' ' + what);
     }
 
-    StreamError Fail(ErrorKind kind, std::string detail) { return Fail(kind, std::move(detail), FToken); }
+    StreamError Fail(ErrorKind kind, std::string detail) {
+        return Fail(kind, std::move(detail), FToken);
+    }
 
     StreamError Fail(ErrorKind kind, std::string detail, const Token& where) {
         StreamError error;

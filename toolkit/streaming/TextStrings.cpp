@@ -8,7 +8,9 @@ namespace {
 
 constexpr char32_t Quote = '\'';
 
-bool IsPlain(char32_t code) { return code >= 0x20 && code <= 0x7E; }
+bool IsPlain(char32_t code) {
+    return code >= 0x20 && code <= 0x7E;
+}
 
 // Dialect A's writer codes its quote as #39; dialect B's doubles it inside the quotes.
 void AddCharacter(Literal& literal, char32_t code, Dialect dialect) {
@@ -143,7 +145,8 @@ Literal StringLiteral(const Value& value, Dialect dialect) {
         AddUtf8(literal, value.Bytes, dialect);
         break;
     default: // the UTF-16 kinds, unit by unit so lone surrogates survive
-        for (char16_t unit : value.Wide) AddCharacter(literal, unit, dialect);
+        for (char16_t unit : value.Wide)
+            AddCharacter(literal, unit, dialect);
         break;
     }
     return literal;
@@ -157,7 +160,8 @@ std::string_view StringSuffix(const Value& value, Dialect dialect) {
     case ValueKind::Utf8String:
         return "u8";
     case ValueKind::WString: {
-        bool chosen = dialect == Dialect::A && HasWideCharacter(Characters(StringLiteral(value, dialect)));
+        bool chosen =
+            dialect == Dialect::A && HasWideCharacter(Characters(StringLiteral(value, dialect)));
         return chosen ? "" : "w";
     }
     default:
@@ -193,9 +197,11 @@ bool LiteralValue(const Literal& literal, std::string_view suffix, Dialect diale
             return BuildWide(characters, value.Wide, error);
         }
         value.Kind = ValueKind::String;
-        for (char32_t c : characters) value.Bytes += static_cast<char>(c);
+        for (char32_t c : characters)
+            value.Bytes += static_cast<char>(c);
     }
-    if (value.Kind == ValueKind::String && value.Bytes.size() > 255) value.Kind = ValueKind::LString;
+    if (value.Kind == ValueKind::String && value.Bytes.size() > 255)
+        value.Kind = ValueKind::LString;
     return true;
 }
 

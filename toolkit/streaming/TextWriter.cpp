@@ -35,8 +35,10 @@ private:
         if ((record.Flags & ChildPosition) != 0)
             FText += " [" + std::to_string(record.Position) + ']';
         FText += '\n';
-        for (const Property& property : record.Properties) WriteProperty(property, level + 1);
-        for (const ObjectRecord& child : record.Children) WriteObject(child, level + 1);
+        for (const Property& property : record.Properties)
+            WriteProperty(property, level + 1);
+        for (const ObjectRecord& child : record.Children)
+            WriteObject(child, level + 1);
         Indent(level);
         FText += "end\n";
     }
@@ -126,8 +128,10 @@ private:
         FText += '{';
         if (FDialect == Dialect::B) FText += '\n';
         for (std::size_t start = 0; start < bytes.size(); start += BinaryLine) {
-            if (FDialect == Dialect::A) NewLine(level + 1);
-            else Indent(level + 1);
+            if (FDialect == Dialect::A)
+                NewLine(level + 1);
+            else
+                Indent(level + 1);
             std::size_t end = std::min(bytes.size(), start + BinaryLine);
             for (std::size_t i = start; i < end; ++i) {
                 auto byte = static_cast<std::uint8_t>(bytes[i]);
@@ -153,7 +157,8 @@ private:
                 FText += std::to_string(item.Order) + ']';
             }
             FText += '\n';
-            for (const Property& property : item.Properties) WriteProperty(property, level + 2);
+            for (const Property& property : item.Properties)
+                WriteProperty(property, level + 2);
             Indent(level + 1);
             FText += "end";
         }

@@ -10,7 +10,9 @@ namespace Streaming {
 
 inline constexpr char32_t MaxCodePoint = 0x10FFFF;
 
-inline bool IsSurrogate(char32_t code) { return code >= 0xD800 && code <= 0xDFFF; }
+inline bool IsSurrogate(char32_t code) {
+    return code >= 0xD800 && code <= 0xDFFF;
+}
 
 // Decodes one well-formed UTF-8 sequence at text[index]; returns its length, or 0 when the bytes
 // there are not one (overlong forms and surrogates included).

@@ -46,9 +46,12 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
         std::string_view argument = argv[i];
         if (argument == "--dialect" && i + 1 < argc) {
             std::string_view name = argv[++i];
-            if (name == "a" || name == "A") options.Language = Dialect::A;
-            else if (name == "b" || name == "B") options.Language = Dialect::B;
-            else return std::nullopt;
+            if (name == "a" || name == "A")
+                options.Language = Dialect::A;
+            else if (name == "b" || name == "B")
+                options.Language = Dialect::B;
+            else
+                return std::nullopt;
         } else if (argument == "--form-file" && options.Compile) {
             options.FormFile = true;
         } else if (argument.starts_with("--")) {

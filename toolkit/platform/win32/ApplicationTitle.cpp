@@ -8,8 +8,10 @@ std::wstring TitleFromExecutablePath(std::wstring_view path) {
     if (const auto slash = path.find_last_of(L"\\/:"); slash != std::wstring_view::npos)
         path.remove_prefix(slash + 1);
     std::wstring title(path.substr(0, path.find(L'.')));
+    if (title.empty()) return title;
     // The system's own case mapping, which knows every script, not only ASCII.
-    if (title.size() > 1) CharLowerBuffW(title.data() + 1, static_cast<DWORD>(title.size() - 1));
+    CharUpperBuffW(title.data(), 1);
+    CharLowerBuffW(title.data() + 1, static_cast<DWORD>(title.size() - 1));
     return title;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The title an application has when it sets none, as edition A's class library makes it from
-// the executable's path: the file name up to its first ".", every character after the first one
-// in lower case ("C:\Apps\FRIDGEBOARD-A.exe" -> "Fridgeboard-a").
+// the executable's path: the file name up to its first ".", its first character in upper case
+// and every one after it in lower case ("C:\Apps\fridgeboard-a.exe" -> "Fridgeboard-a").
 
 #include <string>
 #include <string_view>

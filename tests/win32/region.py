@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""Reads a binary PPM (P6) on stdin and describes one rectangle of it: how many of its pixels
+are within TOLERANCE of COLOUR on every channel, and a digest of all its pixels, so that a test
+can tell both "the label colour is there" and "the region changed".
+
+    region.py X Y WIDTH HEIGHT RRGGBB [TOLERANCE]   prints "COUNT DIGEST"
+"""
+import hashlib
+import sys
+
+
+def read_ppm(data):
+    fields = []
+    at = 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        if data[at:at + 1] == b"#":
+            at = data.index(b"\n", at)
+            continue
+        start = at
+        while not data[at:at + 1].isspace():
+            at += 1
+        fields.append(data[start:at])
+    if fields[0] != b"P6" or int(fields[3]) != 255:
+        sys.exit("region.py: not an 8-bit binary PPM")
+    return int(fields[1]), int(fields[2]), data[at + 1:]
+
+
+def main():
+    x, y, width, height = (int(v) for v in sys.argv[1:5])
+    colour = bytes.fromhex(sys.argv[5])
+    tolerance = int(sys.argv[6]) if len(sys.argv) > 6 else 8
+    image_width, image_height, pixels = read_ppm(sys.stdin.buffer.read())
+    right = min(x + width, image_width)
+    bottom = min(y + height, image_height)
+    digest = hashlib.sha1()
+    count = 0
+    for row in range(max(y, 0), bottom):
+        line = pixels[(row * image_width + max(x, 0)) * 3:(row * image_width + right) * 3]
+        digest.update(line)
+        for at in range(0, len(line), 3):
+            if all(abs(line[at + c] - colour[c]) <= tolerance for c in range(3)):
+                count += 1
+    print(count, digest.hexdigest()[:16])
+
+
+if __name__ == "__main__":
+    main()
