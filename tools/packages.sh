@@ -5,10 +5,10 @@ BUILD_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libfontconfig-dev libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-dejavu-extra
     libpng-dev libjpeg62-turbo-dev libpixman-1-dev
-    libx11-dev libxext-dev
+    libx11-dev libxext-dev libxdamage-dev libxfixes-dev
 )
 TEST_PACKAGES=(
-    xvfb xdotool openbox x11-utils
+    xvfb xdotool openbox x11-utils wmctrl
     librsvg2-bin libjpeg-turbo-progs imagemagick libimage-exiftool-perl python3
 )
 

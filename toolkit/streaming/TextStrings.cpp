@@ -8,9 +8,7 @@ namespace {
 
 constexpr char32_t Quote = '\'';
 
-bool IsPlain(char32_t code) {
-    return code >= 0x20 && code <= 0x7E;
-}
+bool IsPlain(char32_t code) { return code >= 0x20 && code <= 0x7E; }
 
 // Dialect A's writer codes its quote as #39; dialect B's doubles it inside the quotes.
 void AddCharacter(Literal& literal, char32_t code, Dialect dialect) {
@@ -18,23 +16,59 @@ void AddCharacter(Literal& literal, char32_t code, Dialect dialect) {
     literal.push_back({code, quoted});
 }
 
+// Valid UTF-8 goes inside the quotes as it is; so do bytes that are not UTF-8, which read back
+// the same.
 void AddUtf8(Literal& literal, std::string_view bytes, Dialect dialect) {
     for (std::size_t i = 0; i < bytes.size();) {
         char32_t code = 0;
         std::size_t length = DecodeUtf8(bytes, i, code);
-        if (length == 0) {
-            // Not UTF-8: the byte goes into the quotes as it is and reads back the same.
-            literal.push_back({static_cast<std::uint8_t>(bytes[i]), true});
-            ++i;
-            continue;
+        if (length == 1) {
+            AddCharacter(literal, code, dialect);
+        } else {
+            for (std::size_t j = 0; j < std::max<std::size_t>(length, 1); ++j)
+                literal.push_back({static_cast<std::uint8_t>(bytes[i + j]), true});
         }
-        AddCharacter(literal, code, dialect);
-        i += length;
+        i += std::max<std::size_t>(length, 1);
     }
 }
 
-// Dialect A reads its text as characters: quoted UTF-8 sequences decode, any other quoted byte
-// is the Latin-1 character of that code.
+// The quoted bytes from index on, up to four, for decoding one UTF-8 sequence.
+std::string QuotedRun(const Literal& literal, std::size_t index) {
+    std::string run;
+    for (std::size_t j = index; j < literal.size() && literal[j].Quoted && run.size() < 4; ++j)
+        run += static_cast<char>(literal[j].Code);
+    return run;
+}
+
+bool HasQuotedUtf8(const Literal& literal) {
+    for (std::size_t i = 0; i < literal.size(); ++i) {
+        char32_t code = 0;
+        if (literal[i].Quoted && literal[i].Code >= 0x80 &&
+            DecodeUtf8(QuotedRun(literal, i), 0, code) > 1)
+            return true;
+    }
+    return false;
+}
+
+bool HasWideCode(const Literal& literal) {
+    for (const LiteralChar& c : literal)
+        if (!c.Quoted && c.Code > 255) return true;
+    return false;
+}
+
+ValueKind NarrowKind(std::size_t size) {
+    return size <= 255 ? ValueKind::String : ValueKind::LString;
+}
+
+// The kind a literal without a suffix gets; String stands for both 8-bit kinds.
+ValueKind NaturalKind(const Literal& literal, Dialect dialect) {
+    if (dialect == Dialect::B) return ValueKind::String;
+    if (HasQuotedUtf8(literal)) return ValueKind::Utf8String;
+    if (HasWideCode(literal)) return ValueKind::WString;
+    return ValueKind::String;
+}
+
+// Quoted UTF-8 decodes; any other quoted byte is the Latin-1 character of that code.
 std::u32string Characters(const Literal& literal) {
     std::u32string characters;
     for (std::size_t i = 0; i < literal.size();) {
@@ -42,11 +76,8 @@ std::u32string Characters(const Literal& literal) {
             characters += literal[i++].Code;
             continue;
         }
-        std::string run;
-        for (std::size_t j = i; j < literal.size() && literal[j].Quoted && run.size() < 4; ++j)
-            run += static_cast<char>(literal[j].Code);
         char32_t code = 0;
-        std::size_t length = DecodeUtf8(run, 0, code);
+        std::size_t length = DecodeUtf8(QuotedRun(literal, i), 0, code);
         if (length == 0) {
             code = literal[i].Code;
             length = 1;
@@ -57,69 +88,38 @@ std::u32string Characters(const Literal& literal) {
     return characters;
 }
 
-bool HasWideCharacter(const std::u32string& characters) {
-    for (char32_t c : characters)
-        if (c > 255) return true;
-    return false;
-}
-
-bool AppendCode(std::string& bytes, char32_t code, std::string& error) {
-    if (code > MaxCodePoint || IsSurrogate(code)) {
-        error = "character code " + std::to_string(code) + " is not a Unicode character";
-        return false;
-    }
-    AppendUtf8(bytes, code);
-    return true;
-}
-
-// Quoted bytes stay as they are: UTF-8 already, or bytes that are not UTF-8 and were written so.
 bool BuildUtf8(const Literal& literal, std::string& bytes, std::string& error) {
     for (const LiteralChar& c : literal) {
-        if (c.Quoted)
+        if (c.Quoted) {
             bytes += static_cast<char>(c.Code);
-        else if (!AppendCode(bytes, c.Code, error))
+        } else if (c.Code > MaxCodePoint || IsSurrogate(c.Code)) {
+            error = "character code " + std::to_string(c.Code) + " is not a Unicode character";
             return false;
-    }
-    return true;
-}
-
-bool BuildWide(const std::u32string& characters, std::u16string& units, std::string& error) {
-    for (char32_t c : characters) {
-        if (c > MaxCodePoint) {
-            error = "character code " + std::to_string(c) + " is beyond Unicode";
-            return false;
+        } else {
+            AppendUtf8(bytes, c.Code);
         }
-        AppendUtf16(units, c);
     }
     return true;
 }
 
-// Dialect B's quoted bytes must be UTF-8 to become UTF-16.
-bool Utf8Characters(const Literal& literal, std::u32string& characters, std::string& error) {
-    std::string run;
-    auto flush = [&]() {
-        for (std::size_t i = 0; i < run.size();) {
+// Dialect B's quoted bytes must be UTF-8 to become UTF-16; dialect A's are characters anyway.
+bool BuildWide(const Literal& literal, Dialect dialect, std::u16string& units,
+               std::string& error) {
+    std::u32string characters = Characters(literal);
+    if (dialect == Dialect::B) {
+        for (std::size_t i = 0; i < literal.size(); ++i) {
             char32_t code = 0;
-            std::size_t length = DecodeUtf8(run, i, code);
-            if (length == 0) {
+            if (literal[i].Quoted && literal[i].Code >= 0x80 &&
+                DecodeUtf8(QuotedRun(literal, i), 0, code) == 0 &&
+                (i == 0 || !literal[i - 1].Quoted || literal[i - 1].Code < 0x80 ||
+                 (literal[i].Code & 0xC0) != 0x80)) {
                 error = "quoted text is not UTF-8";
                 return false;
             }
-            characters += code;
-            i += length;
         }
-        run.clear();
-        return true;
-    };
-    for (const LiteralChar& c : literal) {
-        if (c.Quoted) {
-            run += static_cast<char>(c.Code);
-            continue;
-        }
-        if (!flush()) return false;
-        characters += c.Code;
     }
-    return flush();
+    for (char32_t c : characters) AppendUtf16(units, c);
+    return true;
 }
 
 } // namespace
@@ -145,25 +145,20 @@ Literal StringLiteral(const Value& value, Dialect dialect) {
         AddUtf8(literal, value.Bytes, dialect);
         break;
     default: // the UTF-16 kinds, unit by unit so lone surrogates survive
-        for (char16_t unit : value.Wide)
-            AddCharacter(literal, unit, dialect);
+        for (char16_t unit : value.Wide) AddCharacter(literal, unit, dialect);
         break;
     }
     return literal;
 }
 
 std::string_view StringSuffix(const Value& value, Dialect dialect) {
-    switch (value.Kind) {
-    case ValueKind::String:
-    case ValueKind::LString:
-        return "";
+    ValueKind kind = value.Kind == ValueKind::LString ? ValueKind::String : value.Kind;
+    if (NaturalKind(StringLiteral(value, dialect), dialect) == kind) return "";
+    switch (kind) {
+    case ValueKind::WString:
+        return "w";
     case ValueKind::Utf8String:
         return "u8";
-    case ValueKind::WString: {
-        bool chosen =
-            dialect == Dialect::A && HasWideCharacter(Characters(StringLiteral(value, dialect)));
-        return chosen ? "" : "w";
-    }
     default:
         return "u16";
     }
@@ -171,38 +166,33 @@ std::string_view StringSuffix(const Value& value, Dialect dialect) {
 
 bool LiteralValue(const Literal& literal, std::string_view suffix, Dialect dialect, Value& value,
                   std::string& error) {
-    if (suffix == "u8") {
+    if (suffix == "w")
+        value.Kind = ValueKind::WString;
+    else if (suffix == "u8")
         value.Kind = ValueKind::Utf8String;
-        return BuildUtf8(literal, value.Bytes, error);
-    }
-    bool wide = suffix == "w" || (suffix == "u16" && dialect == Dialect::B);
-    if (!wide && !suffix.empty()) {
+    else if (suffix == "u16" && dialect == Dialect::B)
+        value.Kind = ValueKind::Kind21;
+    else if (suffix.empty())
+        value.Kind = NaturalKind(literal, dialect);
+    else {
         error = "unknown string suffix '" + std::string(suffix) + "'";
         return false;
     }
-    if (dialect == Dialect::B) {
-        if (!wide) {
-            value.Kind = ValueKind::String;
+    switch (value.Kind) {
+    case ValueKind::WString:
+    case ValueKind::Kind21:
+        return BuildWide(literal, dialect, value.Wide, error);
+    case ValueKind::Utf8String:
+        return BuildUtf8(literal, value.Bytes, error);
+    default:
+        if (dialect == Dialect::B) {
             if (!BuildUtf8(literal, value.Bytes, error)) return false;
         } else {
-            value.Kind = suffix == "w" ? ValueKind::WString : ValueKind::Kind21;
-            std::u32string characters;
-            if (!Utf8Characters(literal, characters, error)) return false;
-            if (!BuildWide(characters, value.Wide, error)) return false;
+            for (const LiteralChar& c : literal) value.Bytes += static_cast<char>(c.Code);
         }
-    } else {
-        std::u32string characters = Characters(literal);
-        if (wide || HasWideCharacter(characters)) {
-            value.Kind = ValueKind::WString;
-            return BuildWide(characters, value.Wide, error);
-        }
-        value.Kind = ValueKind::String;
-        for (char32_t c : characters)
-            value.Bytes += static_cast<char>(c);
+        value.Kind = NarrowKind(value.Bytes.size());
+        return true;
     }
-    if (value.Kind == ValueKind::String && value.Bytes.size() > 255)
-        value.Kind = ValueKind::LString;
-    return true;
 }
 
 } // namespace Streaming

@@ -1,0 +1,26 @@
+# Installs BUILD_DIR into a fresh PREFIX and checks that everything a desktop needs is there.
+cmake_policy(SET CMP0057 NEW)
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+                RESULT_VARIABLE status OUTPUT_QUIET)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed")
+endif()
+set(expected bin/fridgeboard-a bin/fridgeboard-b
+    share/applications/fridgeboard-a.desktop share/applications/fridgeboard-b.desktop)
+foreach(size 16 32 48 64 128 256)
+    list(APPEND expected share/icons/hicolor/${size}x${size}/apps/fridgeboard.png)
+endforeach()
+foreach(file IN LISTS expected)
+    if(NOT EXISTS ${PREFIX}/${file})
+        message(FATAL_ERROR "missing after install: ${file}")
+    endif()
+endforeach()
+foreach(edition a b)
+    file(STRINGS ${PREFIX}/share/applications/fridgeboard-${edition}.desktop lines)
+    # The window's WM_CLASS class is the program's name with a capital first letter.
+    if(NOT "StartupWMClass=Fridgeboard-${edition}" IN_LIST lines OR
+       NOT "Exec=fridgeboard-${edition}" IN_LIST lines)
+        message(FATAL_ERROR "fridgeboard-${edition}.desktop does not match the program")
+    endif()
+endforeach()
