@@ -62,6 +62,13 @@ TEST_P(HandMadeValueTest, ReadsPrintsAndCompilesBack) {
 }
 
 const std::string Sixty4(64, 'x');
+// 64 characters of two bytes each.
+const std::string Cyrillic64 = [] {
+    std::string text;
+    for (int i = 0; i < 64; ++i)
+        text += "\xD1\x83";
+    return text;
+}();
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, HandMadeValueTest,
@@ -75,11 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"LoneSurrogateSurvives", Dialect::B, Wide(ValueKind::WString, u"a\xD800"),
                   "'a'#55296w"},
         ValueCase{"Utf8StringA", Dialect::A, Long(ValueKind::Utf8String, "caf\xC3\xA9"),
-                  "'caf'#233u8"},
+                  "'caf\xC3\xA9'"},
+        ValueCase{"AsciiUtf8StringNeedsSuffixA", Dialect::A, Long(ValueKind::Utf8String, "cafe"),
+                  "'cafe'u8"},
         ValueCase{"Utf8StringB", Dialect::B, Long(ValueKind::Utf8String, "caf\xC3\xA9"),
-                  "'caf'#233u8"},
+                  "'caf\xC3\xA9'u8"},
         ValueCase{"Utf8InStringB", Dialect::B, Tag(ValueKind::String).Short("caf\xC3\xA9"),
-                  "'caf'#233"},
+                  "'caf\xC3\xA9'"},
         ValueCase{"NotUtf8StaysRawB", Dialect::B,
                   Tag(ValueKind::String)
                       .Short("a\xFF"
@@ -99,6 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                   Long(ValueKind::LString, Sixty4 + Sixty4 + Sixty4 + Sixty4 + "yz"),
                   "'" + Sixty4 + "'\n    +'" + Sixty4 + "'\n    +'" + Sixty4 + "'\n    +'" +
                       Sixty4 + "'\n    +'yz'"},
+        ValueCase{"LongUtf8StringA", Dialect::A,
+                  Long(ValueKind::Utf8String, Cyrillic64 + "\xD0\xA2"),
+                  "\n    '" + Cyrillic64 + "' +\n    '\xD0\xA2'"},
         ValueCase{"Int64", Dialect::A, Tag(ValueKind::Int64).U64(5000000000ull), "5000000000"},
         ValueCase{"NegativeInt64", Dialect::B,
                   Tag(ValueKind::Int64).U64(static_cast<std::uint64_t>(-5000000000ll)),

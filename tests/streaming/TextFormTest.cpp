@@ -78,14 +78,18 @@ INSTANTIATE_TEST_SUITE_P(
                     Tag(ValueKind::String).Short("abcd")},
         CompileCase{"LongString", Dialect::A, "'" + std::string(256, 'x') + "'",
                     Tag(ValueKind::LString).U32(256).Raw(std::string(256, 'x'))},
-        // Dialect A: characters below 256 are bytes, others make a wide string; quoted UTF-8
-        // is read as characters.
+        // Dialect A: codes up to 255 are bytes, codes beyond make a wide string; quoted UTF-8
+        // makes a UTF-8 string, codes in it included.
         CompileCase{"Latin1CodeA", Dialect::A, "'caf'#233",
                     Tag(ValueKind::String).Short("caf\xE9")},
-        CompileCase{"QuotedUtf8Latin1A", Dialect::A, "'caf\xC3\xA9'",
-                    Tag(ValueKind::String).Short("caf\xE9")},
-        CompileCase{"QuotedUtf8CyrillicA", Dialect::A, "'\xD0\xA2\xD1\x83'",
-                    Tag(ValueKind::WString).U32(2).U16(0x422).U16(0x443)},
+        CompileCase{"QuotedUtf8A", Dialect::A, "'caf\xC3\xA9'",
+                    Tag(ValueKind::Utf8String).U32(5).Raw("caf\xC3\xA9")},
+        CompileCase{"QuotedUtf8WithCodesA", Dialect::A, "'\xD0\xA2'#1091#233",
+                    Tag(ValueKind::Utf8String).U32(6).Raw("\xD0\xA2\xD1\x83\xC3\xA9")},
+        CompileCase{"NotUtf8StaysBytesA", Dialect::A, "'\xE9t\xE9'",
+                    Tag(ValueKind::String).Short("\xE9t\xE9")},
+        CompileCase{"WideSuffixA", Dialect::A, "'\xD0\xA2'#233w",
+                    Tag(ValueKind::WString).U32(2).U16(0x422).U16(0xE9)},
         CompileCase{"CodeBeyondLatin1A", Dialect::A, "#1058'x'",
                     Tag(ValueKind::WString).U32(2).U16(0x422).U16('x')},
         CompileCase{"AstralCodeA", Dialect::A, "#128512",
@@ -296,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"DialectB", Dialect::B,
                       "object Form1: TForm1\n"
                       "  Caption = 'Mary''s form'\n"
-                      "  Hint = #1058#1091#1090\n"
+                      "  Hint = '\xD0\xA2\xD1\x83\xD1\x82'#13#10'x'\n"
                       "  Zoom = 0.9\n"
                       "  Scale = 100.0\n"
                       "  Wide = 'w'w\n"

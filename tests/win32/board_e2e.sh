@@ -141,8 +141,8 @@ done
 # No click: the right button, and a left press released outside the picture.
 read -r x y < <(centre_of "${pictures[0]}")
 xdotool mousemove --window "$window" "$x" "$y" click 3
-xdotool mousemove --window "$window" "$x" "$y" mousedown 1 mousemove --window "$window" 2 \
-    "$(scale "${client[1]}" | awk '{print $1 - 3}')" mouseup 1
+xdotool mousemove --window "$window" "$x" "$y" mousedown 1 \
+    mousemove --window "$window" 2 $(($(scale "${client[1]}") - 3)) mouseup 1
 sleep 1
 check "right clicks and releases outside change nothing" equals "$state" "$(label_line)"
 
@@ -156,9 +156,11 @@ else
     wait "$pid"
     check "closing ends the program with status 0" equals 0 "$?"
 fi
-# Wine names a process after the first 15 characters of its executable.
+# Wine names a process after the first 15 characters of its executable; the launcher may
+# return a moment before the process it started is gone.
 image=$(basename "$program")
-check "no process of the program is left" eval "! pgrep -x '${image:0:15}' >/dev/null"
+gone() { ! pgrep -x "${image:0:15}" >/dev/null; }
+check "no process of the program is left" xsession_wait_for gone
 
 if ((failed > 0)); then
     echo "--- the program said:" >&2

@@ -6,8 +6,8 @@ namespace {
 
 constexpr TPropertyInfo PictureProperties[] = {Property<&TPicture::SetData>("Data")};
 
-std::vector<TGraphicClass>& GraphicClasses() {
-    static std::vector<TGraphicClass> classes;
+std::vector<const TGraphicClass*>& GraphicClasses() {
+    static std::vector<const TGraphicClass*> classes;
     return classes;
 }
 
@@ -17,13 +17,13 @@ FB_CLASS_INFO(TGraphic, TPersistent)
 FB_CLASS_INFO(TPicture, TPersistent, .Properties = PictureProperties)
 
 void TPicture::RegisterFileFormat(const TGraphicClass& graphicClass) {
-    if (!FindGraphicClass(graphicClass.ClassName)) GraphicClasses().push_back(graphicClass);
+    if (!FindGraphicClass(graphicClass.ClassName)) GraphicClasses().push_back(&graphicClass);
 }
 
 const TGraphicClass* TPicture::FindGraphicClass(std::string_view className) {
     // Exact: each library finds only its own spelling of a class name.
-    for (const TGraphicClass& graphicClass : GraphicClasses())
-        if (graphicClass.ClassName == className) return &graphicClass;
+    for (const TGraphicClass* graphicClass : GraphicClasses())
+        if (graphicClass->ClassName == className) return graphicClass;
     return nullptr;
 }
 

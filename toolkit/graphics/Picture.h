@@ -32,6 +32,7 @@ struct TGraphicClass {
 class TPicture : public TPersistent {
     FB_CLASS()
 public:
+    // The class must outlive every picture: classes are static.
     static void RegisterFileFormat(const TGraphicClass& graphicClass);
     static const TGraphicClass* FindGraphicClass(std::string_view className);
 

@@ -8,7 +8,9 @@ namespace {
 
 constexpr char32_t Quote = '\'';
 
-bool IsPlain(char32_t code) { return code >= 0x20 && code <= 0x7E; }
+bool IsPlain(char32_t code) {
+    return code >= 0x20 && code <= 0x7E;
+}
 
 // Dialect A's writer codes its quote as #39; dialect B's doubles it inside the quotes.
 void AddCharacter(Literal& literal, char32_t code, Dialect dialect) {
@@ -103,22 +105,20 @@ bool BuildUtf8(const Literal& literal, std::string& bytes, std::string& error) {
 }
 
 // Dialect B's quoted bytes must be UTF-8 to become UTF-16; dialect A's are characters anyway.
-bool BuildWide(const Literal& literal, Dialect dialect, std::u16string& units,
-               std::string& error) {
-    std::u32string characters = Characters(literal);
+bool BuildWide(const Literal& literal, Dialect dialect, std::u16string& units, std::string& error) {
     if (dialect == Dialect::B) {
-        for (std::size_t i = 0; i < literal.size(); ++i) {
+        for (std::size_t i = 0; i < literal.size();) {
             char32_t code = 0;
-            if (literal[i].Quoted && literal[i].Code >= 0x80 &&
-                DecodeUtf8(QuotedRun(literal, i), 0, code) == 0 &&
-                (i == 0 || !literal[i - 1].Quoted || literal[i - 1].Code < 0x80 ||
-                 (literal[i].Code & 0xC0) != 0x80)) {
+            std::size_t length = literal[i].Quoted ? DecodeUtf8(QuotedRun(literal, i), 0, code) : 1;
+            if (length == 0) {
                 error = "quoted text is not UTF-8";
                 return false;
             }
+            i += length;
         }
     }
-    for (char32_t c : characters) AppendUtf16(units, c);
+    for (char32_t c : Characters(literal))
+        AppendUtf16(units, c);
     return true;
 }
 
@@ -145,7 +145,8 @@ Literal StringLiteral(const Value& value, Dialect dialect) {
         AddUtf8(literal, value.Bytes, dialect);
         break;
     default: // the UTF-16 kinds, unit by unit so lone surrogates survive
-        for (char16_t unit : value.Wide) AddCharacter(literal, unit, dialect);
+        for (char16_t unit : value.Wide)
+            AddCharacter(literal, unit, dialect);
         break;
     }
     return literal;
@@ -188,7 +189,8 @@ bool LiteralValue(const Literal& literal, std::string_view suffix, Dialect diale
         if (dialect == Dialect::B) {
             if (!BuildUtf8(literal, value.Bytes, error)) return false;
         } else {
-            for (const LiteralChar& c : literal) value.Bytes += static_cast<char>(c.Code);
+            for (const LiteralChar& c : literal)
+                value.Bytes += static_cast<char>(c.Code);
         }
         value.Kind = NarrowKind(value.Bytes.size());
         return true;

@@ -4,6 +4,7 @@
 #include "toolkit/streaming/TextStrings.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Streaming {
 
@@ -167,22 +168,33 @@ private:
 
     void WriteString(const Value& value, std::size_t level) {
         Literal literal = StringLiteral(value, FDialect);
-        if (literal.empty()) {
-            FText += "''";
-        } else {
-            bool ownLines = FDialect == Dialect::A && literal.size() > StringPiece;
-            for (std::size_t start = 0; start < literal.size(); start += StringPiece) {
-                if (ownLines) {
-                    if (start > 0) FText += " +";
-                    NewLine(level + 1);
-                } else if (start > 0) {
-                    NewLine(level + 1);
-                    FText += '+';
-                }
-                WritePiece(literal, start, std::min(literal.size(), start + StringPiece));
+        std::vector<std::size_t> starts = PieceStarts(literal);
+        if (literal.empty()) FText += "''";
+        bool ownLines = FDialect == Dialect::A && starts.size() > 1;
+        for (std::size_t piece = 0; piece < starts.size(); ++piece) {
+            if (ownLines) {
+                if (piece > 0) FText += " +";
+                NewLine(level + 1);
+            } else if (piece > 0) {
+                NewLine(level + 1);
+                FText += '+';
             }
+            std::size_t end = piece + 1 < starts.size() ? starts[piece + 1] : literal.size();
+            WritePiece(literal, starts[piece], end);
         }
         FText += StringSuffix(value, FDialect);
+    }
+
+    // Pieces of StringPiece characters; a UTF-8 sequence counts once and is never split.
+    static std::vector<std::size_t> PieceStarts(const Literal& literal) {
+        std::vector<std::size_t> starts;
+        std::size_t characters = 0;
+        for (std::size_t i = 0; i < literal.size(); ++i) {
+            const LiteralChar& c = literal[i];
+            if (c.Quoted && (c.Code & 0xC0) == 0x80 && i > 0) continue;
+            if (characters++ % StringPiece == 0) starts.push_back(i);
+        }
+        return starts;
     }
 
     void WritePiece(const Literal& literal, std::size_t start, std::size_t end) {

@@ -1,0 +1,126 @@
+// TPicture's registry of graphic classes and the JPEG picture class, on real JPEG bytes.
+
+#include "tests/graphics/JpegFiles.h"
+#include "toolkit/graphics/JpegImage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using JpegFiles::Bytes;
+
+// A payload as a picture control stores it: class name, 4-byte length, the file.
+Bytes Payload(const std::string& className, const Bytes& file, std::size_t claimedLength) {
+    Bytes payload{static_cast<std::uint8_t>(className.size())};
+    payload.insert(payload.end(), className.begin(), className.end());
+    for (int shift = 0; shift < 32; shift += 8)
+        payload.push_back(static_cast<std::uint8_t>(claimedLength >> shift));
+    payload.insert(payload.end(), file.begin(), file.end());
+    return payload;
+}
+
+Bytes Payload(const std::string& className, const Bytes& file) {
+    return Payload(className, file, file.size());
+}
+
+class Picture : public testing::Test {
+protected:
+    // Only edition A's library is loaded in this process.
+    static void SetUpTestSuite() { TPicture::RegisterFileFormat(JpegClassA); }
+};
+
+TEST_F(Picture, ReadsTheRealPayloadHeaderOnly) {
+    TPicture picture;
+    const Bytes payload = JpegFiles::ReadFile(std::string(FB_INTEROP_DIR) + "/picture/jpeg-payload.bin");
+    ASSERT_TRUE(picture.SetData(payload));
+    auto* jpeg = dynamic_cast<TJPEGImage*>(picture.Graphic());
+    ASSERT_NE(jpeg, nullptr);
+    EXPECT_EQ(jpeg->Width(), 32);
+    EXPECT_EQ(jpeg->Height(), 32);
+    EXPECT_EQ(jpeg->DecodeCount(), 0); // not before the first drawing
+}
+
+TEST_F(Picture, FindsClassesByExactName) {
+    EXPECT_EQ(TPicture::FindGraphicClass("TJPEGImage"), &JpegClassA);
+    EXPECT_EQ(TPicture::FindGraphicClass("TJpegImage"), nullptr);
+    EXPECT_EQ(TPicture::FindGraphicClass("tjpegimage"), nullptr);
+}
+
+TEST_F(Picture, AnUnregisteredClassLeavesItEmptyWithoutError) {
+    const Bytes file = JpegFiles::InteropPicture();
+    for (const char* name : {"TJpegImage", "TPngImage", ""}) {
+        TPicture picture;
+        EXPECT_TRUE(picture.SetData(Payload(name, file))) << name;
+        EXPECT_EQ(picture.Graphic(), nullptr) << name;
+    }
+}
+
+TEST_F(Picture, MalformedPayloadsAreRefused) {
+    const Bytes file = JpegFiles::InteropPicture();
+    Bytes nameTooLong{40, 'T', 'J'};
+    const Bytes cases[] = {
+        {},                                      // nothing at all
+        nameTooLong,                             // class name past the end
+        Payload("TJPEGImage", {}, 0),            // fine so far: an empty file ...
+        Payload("TJPEGImage", file, file.size() + 1), // length past the end
+        Payload("TJPEGImage", file, file.size() - 1), // bytes after the file
+        {10, 'T', 'J', 'P', 'E', 'G', 'I', 'm', 'a', 'g', 'e', 1, 0}, // length cut short
+    };
+    const bool accepted[] = {false, false, true, false, false, false};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        TPicture picture;
+        EXPECT_EQ(picture.SetData(cases[i]), accepted[i]) << i;
+    }
+}
+
+// A canvas of one colour, to see whether drawing changed anything.
+struct Target {
+    Graphics::Bitmap Surface{40, 40, 0xFF123456};
+    bool Untouched() const {
+        for (int y = 0; y < Surface.Height(); ++y)
+            for (int x = 0; x < Surface.Width(); ++x)
+                if (Surface.Pixel(x, y) != 0xFF123456) return false;
+        return true;
+    }
+};
+
+TEST_F(Picture, DecodesOnceOnFirstDrawAndFillsTheRectangle) {
+    TPicture picture;
+    ASSERT_TRUE(picture.SetData(Payload("TJPEGImage", JpegFiles::InteropPicture())));
+    auto& jpeg = dynamic_cast<TJPEGImage&>(*picture.Graphic());
+    for (TRect rect : {TRect{3, 5, 23, 40}, TRect{3, 5, 23, 40}, TRect{0, 0, 40, 10}}) {
+        Target target;
+        Graphics::Canvas canvas(target.Surface, target.Surface.Bounds());
+        jpeg.Draw(canvas, rect);
+        // Stretched into the rectangle: every pixel of it is the picture's, none outside.
+        int inside = 0, outside = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                (rect.Contains({x, y}) ? inside : outside) += target.Surface.Pixel(x, y) != 0xFF123456;
+        EXPECT_EQ(inside, rect.Width() * rect.Height());
+        EXPECT_EQ(outside, 0);
+    }
+    EXPECT_EQ(jpeg.DecodeCount(), 1);
+}
+
+TEST_F(Picture, CorruptAndTruncatedFilesDrawNothing) {
+    Bytes corrupt = JpegFiles::InteropPicture();
+    for (std::size_t i = corrupt.size() / 2; i < corrupt.size() - 2; ++i) corrupt[i] = 0xFF;
+    Bytes truncated = JpegFiles::InteropPicture();
+    truncated.resize(truncated.size() / 2);
+    const Bytes notJpeg(300, 0x42);
+    for (const Bytes* file : std::initializer_list<const Bytes*>{&corrupt, &truncated, &notJpeg}) {
+        TPicture picture;
+        ASSERT_TRUE(picture.SetData(Payload("TJPEGImage", *file)));
+        Target target;
+        Graphics::Canvas canvas(target.Surface, target.Surface.Bounds());
+        picture.Graphic()->Draw(canvas, {0, 0, 40, 40});
+        picture.Graphic()->Draw(canvas, {0, 0, 40, 40});
+        EXPECT_TRUE(target.Untouched());
+        EXPECT_LE(dynamic_cast<TJPEGImage&>(*picture.Graphic()).DecodeCount(), 1);
+    }
+}
+
+} // namespace
