@@ -19,6 +19,7 @@ object Form1: TForm1
     Width = 518
     Height = 553
     Align = alClient
+    Picture.Data = {'TJPEGImage' @'../../assets/P0.jpg'}
     Stretch = True
   end
   object Image2: TImage
@@ -26,6 +27,7 @@ object Form1: TForm1
     Top = 72
     Width = 57
     Height = 57
+    Picture.Data = {'TJPEGImage' @'../../assets/P1.jpg'}
     Stretch = True
     OnClick = Image2Click
   end
@@ -34,6 +36,7 @@ object Form1: TForm1
     Top = 208
     Width = 65
     Height = 65
+    Picture.Data = {'TJPEGImage' @'../../assets/P2.jpg'}
     Stretch = True
     OnClick = Image3Click
   end
@@ -42,6 +45,7 @@ object Form1: TForm1
     Top = 352
     Width = 65
     Height = 105
+    Picture.Data = {'TJPEGImage' @'../../assets/P3.jpg'}
     Stretch = True
     OnClick = Image4Click
   end
@@ -50,6 +54,7 @@ object Form1: TForm1
     Top = 72
     Width = 65
     Height = 57
+    Picture.Data = {'TJPEGImage' @'../../assets/P4.jpg'}
     Stretch = True
     OnClick = Image5Click
   end
@@ -58,6 +63,7 @@ object Form1: TForm1
     Top = 328
     Width = 73
     Height = 81
+    Picture.Data = {'TJPEGImage' @'../../assets/P5.jpg'}
     Stretch = True
     OnClick = Image6Click
   end

@@ -15,3 +15,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # No libgcc, libstdc++ or winpthread DLL beside the executable.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# GCC 12 warns of overlapping copies inside its own std::string code in optimised 32-bit builds,
+# where none can overlap (its bug 105651); real warnings stay on.
+string(APPEND CMAKE_CXX_FLAGS_INIT " -Wno-restrict")

@@ -7,14 +7,15 @@
 #include "toolkit/platform/offscreen/OffscreenBackend.h"
 #include "toolkit/text/Font.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <memory>
 
 enum class EditionId { A, B };
 
-inline const char* Name(EditionId edition) { return edition == EditionId::A ? "A" : "B"; }
+inline const char* Name(EditionId edition) {
+    return edition == EditionId::A ? "A" : "B";
+}
 
 struct Board {
     TApplication Application;
@@ -34,7 +35,8 @@ struct Board {
 template <typename Form>
 void Fill(Board& board, Form* form) {
     board.Form = form;
-    board.Images = {form->Image1, form->Image2, form->Image3, form->Image4, form->Image5, form->Image6};
+    board.Images = {form->Image1, form->Image2, form->Image3,
+                    form->Image4, form->Image5, form->Image6};
     board.Label = form->Label1;
 }
 
@@ -68,9 +70,12 @@ inline int CountNear(const Graphics::Bitmap& surface, const TRect& rect, std::ui
     for (int y = area.Top; y < area.Bottom; ++y)
         for (int x = area.Left; x < area.Right; ++x) {
             const std::uint32_t p = surface.Pixel(x, y);
-            const auto near = [&](int a, int b) { return a - b <= tolerance && b - a <= tolerance; };
+            const auto near = [&](int a, int b) {
+                return a - b <= tolerance && b - a <= tolerance;
+            };
             if (near(Graphics::RedOf(p), (rgb >> 16) & 0xFF) &&
-                near(Graphics::GreenOf(p), (rgb >> 8) & 0xFF) && near(Graphics::BlueOf(p), rgb & 0xFF))
+                near(Graphics::GreenOf(p), (rgb >> 8) & 0xFF) &&
+                near(Graphics::BlueOf(p), rgb & 0xFF))
                 ++count;
         }
     return count;

@@ -9,6 +9,7 @@
 #include "toolkit/streaming/TextParser.h"
 #include "toolkit/streaming/TextWriter.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -26,7 +27,22 @@ std::string ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+// The pictures as the descriptions name them, from their folder.
+const std::vector<Streaming::FileReference>& Pictures() {
+    static const std::vector<Streaming::FileReference> pictures = [] {
+        std::vector<Streaming::FileReference> list;
+        for (int id = 0; id < 6; ++id) {
+            const std::string path = "../../assets/P" + std::to_string(id) + ".jpg";
+            list.push_back({path, ReadFile(FB_DESCRIPTIONS_DIR "/" + path)});
+        }
+        return list;
+    }();
+    return pictures;
+}
 
 struct DescriptionFiles {
     EditionId Edition;
@@ -48,14 +64,14 @@ TEST_P(Description, CompilesToAStreamThatTurnsBackIntoTheSameText) {
     ASSERT_EQ(stream.substr(0, 4), "TPF0");
     auto record = Streaming::ReadStream(Bytes(stream), d.StreamDialect);
     ASSERT_TRUE(record) << record.Error().Message();
-    EXPECT_EQ(Streaming::FormatText(record.Value(), d.StreamDialect), ReadFile(d.Text));
+    EXPECT_EQ(Streaming::FormatText(record.Value(), d.StreamDialect, Pictures()), ReadFile(d.Text));
     EXPECT_EQ(Streaming::WriteStream(record.Value(), d.StreamDialect), Bytes(stream));
 }
 
 TEST_P(Description, IsTheStreamTheProgramFindsAsTFORM1) {
     const DescriptionFiles& d = GetParam();
-    const TResourceModule& module = d.Edition == EditionId::A ? EditionA::BoardResources
-                                                            : EditionB::BoardResources;
+    const TResourceModule& module =
+        d.Edition == EditionId::A ? EditionA::BoardResources : EditionB::BoardResources;
     const auto linked = FindResourceBytes(module, "TFORM1");
     ASSERT_TRUE(linked);
     EXPECT_EQ(std::vector<std::uint8_t>(linked->begin(), linked->end()), Bytes(ReadFile(d.Stream)));
@@ -69,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, Description, testing::ValuesIn(Descriptio
 std::vector<std::string> StoredValues(const Streaming::ObjectRecord& record, Dialect dialect) {
     Streaming::ObjectRecord alone = record;
     alone.Children.clear();
-    std::istringstream text(Streaming::FormatText(alone, dialect));
+    std::istringstream text(Streaming::FormatText(alone, dialect, Pictures()));
     std::vector<std::string> lines;
     for (std::string line; std::getline(text, line);)
         if (line.rfind("  ", 0) == 0) lines.push_back(line.substr(2));
@@ -84,29 +100,43 @@ struct StoredComponent {
 
 // The boards as designed: classes, names and order of the components and every stored value.
 const std::vector<StoredComponent> BoardA = {
-    {"TForm1", "Form1",
+    {"TForm1",
+     "Form1",
      {"Left = 344", "Top = 50", "Caption = 'Тут ви можете позначити автора'", "ClientHeight = 553",
       "ClientWidth = 518", "Color = clBtnFace", "Font.Charset = DEFAULT_CHARSET",
       "Font.Color = clWindowText", "Font.Height = -11", "Font.Name = 'MS Sans Serif'",
       "Font.Style = []", "OldCreateOrder = False", "PixelsPerInch = 96", "TextHeight = 13"}},
-    {"TImage", "Image1",
-     {"Left = 0", "Top = 0", "Width = 518", "Height = 553", "Align = alClient", "Stretch = True"}},
-    {"TImage", "Image2",
-     {"Left = 296", "Top = 72", "Width = 57", "Height = 57", "Stretch = True",
+    {"TImage",
+     "Image1",
+     {"Left = 0", "Top = 0", "Width = 518", "Height = 553", "Align = alClient",
+      "Picture.Data = {'TJPEGImage' @'../../assets/P0.jpg'}", "Stretch = True"}},
+    {"TImage",
+     "Image2",
+     {"Left = 296", "Top = 72", "Width = 57", "Height = 57",
+      "Picture.Data = {'TJPEGImage' @'../../assets/P1.jpg'}", "Stretch = True",
       "OnClick = Image2Click"}},
-    {"TImage", "Image3",
-     {"Left = 128", "Top = 208", "Width = 65", "Height = 65", "Stretch = True",
+    {"TImage",
+     "Image3",
+     {"Left = 128", "Top = 208", "Width = 65", "Height = 65",
+      "Picture.Data = {'TJPEGImage' @'../../assets/P2.jpg'}", "Stretch = True",
       "OnClick = Image3Click"}},
-    {"TImage", "Image4",
-     {"Left = 312", "Top = 352", "Width = 65", "Height = 105", "Stretch = True",
+    {"TImage",
+     "Image4",
+     {"Left = 312", "Top = 352", "Width = 65", "Height = 105",
+      "Picture.Data = {'TJPEGImage' @'../../assets/P3.jpg'}", "Stretch = True",
       "OnClick = Image4Click"}},
-    {"TImage", "Image5",
-     {"Left = 152", "Top = 72", "Width = 65", "Height = 57", "Stretch = True",
+    {"TImage",
+     "Image5",
+     {"Left = 152", "Top = 72", "Width = 65", "Height = 57",
+      "Picture.Data = {'TJPEGImage' @'../../assets/P4.jpg'}", "Stretch = True",
       "OnClick = Image5Click"}},
-    {"TImage", "Image6",
-     {"Left = 144", "Top = 328", "Width = 73", "Height = 81", "Stretch = True",
+    {"TImage",
+     "Image6",
+     {"Left = 144", "Top = 328", "Width = 73", "Height = 81",
+      "Picture.Data = {'TJPEGImage' @'../../assets/P5.jpg'}", "Stretch = True",
       "OnClick = Image6Click"}},
-    {"TLabel", "Label1",
+    {"TLabel",
+     "Label1",
      {"Left = 32", "Top = 0", "Width = 11", "Height = 37", "Color = clWhite",
       "Font.Charset = DEFAULT_CHARSET", "Font.Color = clLime", "Font.Height = -32",
       "Font.Name = 'MS Sans Serif'", "Font.Style = [fsBold]", "ParentColor = False",
@@ -114,28 +144,37 @@ const std::vector<StoredComponent> BoardA = {
 };
 
 const std::vector<StoredComponent> BoardB = {
-    {"TForm1", "Form1",
+    {"TForm1",
+     "Form1",
      {"Left = 342", "Height = 428", "Top = 150", "Width = 425",
       "Caption = 'Ваше прізіище, ім''я та клас'", "ClientHeight = 428", "ClientWidth = 425",
       "LCLVersion = '1.6.4.0'"}},
-    {"TImage", "Image1",
-     {"Left = 0", "Height = 428", "Top = 0", "Width = 425", "Align = alClient", "Stretch = True"}},
-    {"TImage", "Image2",
+    {"TImage",
+     "Image1",
+     {"Left = 0", "Height = 428", "Top = 0", "Width = 425", "Align = alClient",
+      "Picture.Data = {'TJpegImage' @'../../assets/P0.jpg'}", "Stretch = True"}},
+    {"TImage",
+     "Image2",
      {"Left = 125", "Height = 47", "Top = 63", "Width = 42", "OnClick = Image2Click",
-      "Stretch = True"}},
-    {"TImage", "Image3",
+      "Picture.Data = {'TJpegImage' @'../../assets/P2.jpg'}", "Stretch = True"}},
+    {"TImage",
+     "Image3",
      {"Left = 246", "Height = 62", "Top = 48", "Width = 46", "OnClick = Image3Click",
-      "Stretch = True"}},
-    {"TImage", "Image4",
+      "Picture.Data = {'TJpegImage' @'../../assets/P3.jpg'}", "Stretch = True"}},
+    {"TImage",
+     "Image4",
      {"Left = 125", "Height = 59", "Top = 169", "Width = 69", "OnClick = Image4Click",
-      "Stretch = True"}},
-    {"TImage", "Image5",
+      "Picture.Data = {'TJpegImage' @'../../assets/P1.jpg'}", "Stretch = True"}},
+    {"TImage",
+     "Image5",
      {"Left = 216", "Height = 63", "Top = 162", "Width = 48", "OnClick = Image5Click",
-      "Stretch = True"}},
-    {"TImage", "Image6",
+      "Picture.Data = {'TJpegImage' @'../../assets/P5.jpg'}", "Stretch = True"}},
+    {"TImage",
+     "Image6",
      {"Left = 160", "Height = 66", "Top = 263", "Width = 62", "OnClick = Image6Click",
-      "Stretch = True"}},
-    {"TLabel", "Label1",
+      "Picture.Data = {'TJpegImage' @'../../assets/P4.jpg'}", "Stretch = True"}},
+    {"TLabel",
+     "Label1",
      {"Left = 31", "Height = 28", "Top = 15", "Width = 64", "Caption = 'Label1'",
       "Font.CharSet = RUSSIAN_CHARSET", "Font.Color = clRed", "Font.Height = -21",
       "Font.Name = '@Arial Unicode MS'", "Font.Pitch = fpVariable", "Font.Quality = fqDraft",
@@ -162,12 +201,41 @@ TEST(DescriptionStrings, CaptionsAreStoredAsUtf8Bytes) {
     for (const DescriptionFiles& d : Descriptions) {
         auto record = Streaming::ReadStream(Bytes(ReadFile(d.Stream)), d.StreamDialect);
         ASSERT_TRUE(record);
-        const Streaming::Property& caption = record.Value().Properties[d.Edition == EditionId::A ? 2 : 4];
+        const Streaming::Property& caption =
+            record.Value().Properties[d.Edition == EditionId::A ? 2 : 4];
         ASSERT_EQ(caption.Name, "Caption");
         EXPECT_EQ(caption.Data.Kind, d.Edition == EditionId::A ? Streaming::ValueKind::Utf8String
-                                                             : Streaming::ValueKind::String);
+                                                               : Streaming::ValueKind::String);
         EXPECT_EQ(caption.Data.Bytes, d.Edition == EditionId::A ? "Тут ви можете позначити автора"
-                                                              : "Ваше прізіище, ім'я та клас");
+                                                                : "Ваше прізіище, ім'я та клас");
+    }
+}
+
+TEST(DescriptionPictures, EachControlCarriesItsClassNameAndTheJpegFileUnchanged) {
+    for (const DescriptionFiles& d : Descriptions) {
+        auto record = Streaming::ReadStream(Bytes(ReadFile(d.Stream)), d.StreamDialect);
+        ASSERT_TRUE(record);
+        const std::string className = d.Edition == EditionId::A ? "TJPEGImage" : "TJpegImage";
+        const std::array<int, 6> assets =
+            d.Edition == EditionId::A ? std::array{0, 1, 2, 3, 4, 5} : std::array{0, 2, 3, 1, 5, 4};
+        for (int i = 0; i < 6; ++i) {
+            const auto& properties = record.Value().Children[i].Properties;
+            const auto data = std::find_if(properties.begin(), properties.end(),
+                                           [](const auto& p) { return p.Name == "Picture.Data"; });
+            ASSERT_NE(data, properties.end());
+            ASSERT_EQ(data->Data.Kind, Streaming::ValueKind::Binary);
+            const std::string& file = Pictures()[assets[i]].Bytes;
+            std::string expected(1, static_cast<char>(className.size()));
+            expected += className;
+            for (int shift = 0; shift < 32; shift += 8)
+                expected += static_cast<char>((file.size() >> shift) & 0xFF);
+            expected += file;
+            // Exactly one payload: class name, length, the file from its SOI to its EOI marker.
+            EXPECT_EQ(data->Data.Bytes, expected) << "Image" << i + 1;
+            EXPECT_EQ(data->Data.Bytes.size(), 1 + className.size() + 4 + file.size());
+            EXPECT_EQ(file.substr(0, 2), "\xFF\xD8");
+            EXPECT_EQ(file.substr(file.size() - 2), "\xFF\xD9");
+        }
     }
 }
 
@@ -181,10 +249,12 @@ struct BrokenCase {
 };
 
 const BrokenCase BrokenDescriptions[] = {
-    {"object Image3: TImage", "object Image3: TButton", ErrorKind::UnknownClass, "Form1.Image3", ""},
+    {"object Image3: TImage", "object Image3: TButton", ErrorKind::UnknownClass, "Form1.Image3",
+     ""},
     {"object Image3: TImage", "object Image3: TLabel", ErrorKind::UnknownClass, "Form1.Image3", ""},
-    {"    Stretch = True\n    OnClick = Image4Click", "    Strech = True\n    OnClick = Image4Click",
-     ErrorKind::UnknownProperty, "Form1.Image4", "Strech"},
+    {"    Stretch = True\n    OnClick = Image4Click",
+     "    Strech = True\n    OnClick = Image4Click", ErrorKind::UnknownProperty, "Form1.Image4",
+     "Strech"},
     {"Font.Style = [fsBold]", "Font.Styles = [fsBold]", ErrorKind::UnknownProperty, "Form1.Label1",
      "Font.Styles"},
     {"Left = 32", "Left.X = 32", ErrorKind::UnknownProperty, "Form1.Label1", "Left.X"},
@@ -208,7 +278,10 @@ TEST_P(BrokenDescription, FailsWithOneErrorSayingWhatAndWhere) {
     const std::size_t at = text.find(c.Original);
     ASSERT_NE(at, std::string::npos);
     text.replace(at, std::string_view(c.Original).size(), c.Replacement);
-    auto parsed = Streaming::ParseText(text, "broken.dfm", Dialect::A);
+    const Streaming::FileReader reader = [](std::string_view path) -> std::optional<std::string> {
+        return ReadFile(FB_DESCRIPTIONS_DIR "/" + std::string(path));
+    };
+    auto parsed = Streaming::ParseText(text, "broken.dfm", Dialect::A, &reader);
     ASSERT_TRUE(parsed) << parsed.Error().Message();
     const std::vector<std::uint8_t> stream = Streaming::WriteStream(parsed.Value(), Dialect::A);
     auto record = Streaming::ReadStream(stream, Dialect::A);

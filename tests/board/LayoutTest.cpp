@@ -37,7 +37,8 @@ TEST_P(Layout, OpensWithTheStoredLayout) {
     const EditionLayout& l = GetParam();
     auto board = MakeBoard(l.Edition);
     EXPECT_EQ(board->Window().Surface().Size(), l.Client);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(board->Images[i]->BoundsRect(), l.Images[i]) << i + 1;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(board->Images[i]->BoundsRect(), l.Images[i]) << i + 1;
     EXPECT_EQ((TPoint{board->Label->Left(), board->Label->Top()}), l.Label);
 }
 
@@ -60,7 +61,8 @@ TEST_P(Layout, ResizeStretchesTheBackgroundOnly) {
     for (TSize size : {TSize{800, 600}, TSize{300, 200}, l.Client}) {
         board->Window().Resize(size);
         EXPECT_EQ(board->Image(1)->BoundsRect(), TRect::FromBounds(0, 0, size.Width, size.Height));
-        for (int i = 1; i < 6; ++i) EXPECT_EQ(board->Images[i]->BoundsRect(), l.Images[i]);
+        for (int i = 1; i < 6; ++i)
+            EXPECT_EQ(board->Images[i]->BoundsRect(), l.Images[i]);
     }
 }
 
@@ -102,10 +104,12 @@ TEST(Label, EditionBStartsWithItsNameInItsOwnFont) {
 TEST(Label, EditionAIsOpaqueWhiteOnlyWithoutVisualStyles) {
     for (bool styles : {true, false}) {
         auto board = MakeBoard(EditionId::A, 96, styles);
+        board->Image(1)->SetVisible(false); // the window colour behind the label, not white paper
         board->ClickCentreOf(5);
         EXPECT_EQ(board->Label->IsTransparent(), styles);
-        const int white = CountNear(board->Window().Surface(), board->Label->BoundsRect(), 0xFFFFFF, 0);
-        // The window colour shows through when transparent, white when not (no pictures yet).
+        const int white =
+            CountNear(board->Window().Surface(), board->Label->BoundsRect(), 0xFFFFFF, 0);
+        // The window colour shows through when transparent, white when not.
         EXPECT_EQ(white > board->Label->Width() * board->Label->Height() / 2, !styles);
     }
     EXPECT_TRUE(MakeBoard(EditionId::B, 96, false)->Label->IsTransparent());
@@ -115,6 +119,8 @@ TEST(Window, BackgroundColourShowsWhereNoPictureCovers) {
     // clBtnFace for edition A as stored; edition B's default window colour is the same.
     for (EditionId edition : {EditionId::A, EditionId::B}) {
         auto board = MakeBoard(edition);
+        board->Image(1)->SetVisible(false);
+        board->Window().PaintPending();
         EXPECT_EQ(board->Window().Surface().Pixel(5, board->Form->Height() - 5), 0xFFF0F0F0u);
     }
 }

@@ -4,7 +4,6 @@
 #include "toolkit/graphics/JpegImage.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {
@@ -33,7 +32,8 @@ protected:
 
 TEST_F(Picture, ReadsTheRealPayloadHeaderOnly) {
     TPicture picture;
-    const Bytes payload = JpegFiles::ReadFile(std::string(FB_INTEROP_DIR) + "/picture/jpeg-payload.bin");
+    const Bytes payload =
+        JpegFiles::ReadFile(std::string(FB_INTEROP_DIR) + "/picture/jpeg-payload.bin");
     ASSERT_TRUE(picture.SetData(payload));
     auto* jpeg = dynamic_cast<TJPEGImage*>(picture.Graphic());
     ASSERT_NE(jpeg, nullptr);
@@ -61,9 +61,9 @@ TEST_F(Picture, MalformedPayloadsAreRefused) {
     const Bytes file = JpegFiles::InteropPicture();
     Bytes nameTooLong{40, 'T', 'J'};
     const Bytes cases[] = {
-        {},                                      // nothing at all
-        nameTooLong,                             // class name past the end
-        Payload("TJPEGImage", {}, 0),            // fine so far: an empty file ...
+        {},                                           // nothing at all
+        nameTooLong,                                  // class name past the end
+        Payload("TJPEGImage", {}, 0),                 // fine so far: an empty file ...
         Payload("TJPEGImage", file, file.size() + 1), // length past the end
         Payload("TJPEGImage", file, file.size() - 1), // bytes after the file
         {10, 'T', 'J', 'P', 'E', 'G', 'I', 'm', 'a', 'g', 'e', 1, 0}, // length cut short
@@ -98,7 +98,8 @@ TEST_F(Picture, DecodesOnceOnFirstDrawAndFillsTheRectangle) {
         int inside = 0, outside = 0;
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 40; ++x)
-                (rect.Contains({x, y}) ? inside : outside) += target.Surface.Pixel(x, y) != 0xFF123456;
+                (rect.Contains({x, y}) ? inside : outside) +=
+                    target.Surface.Pixel(x, y) != 0xFF123456;
         EXPECT_EQ(inside, rect.Width() * rect.Height());
         EXPECT_EQ(outside, 0);
     }
@@ -107,7 +108,8 @@ TEST_F(Picture, DecodesOnceOnFirstDrawAndFillsTheRectangle) {
 
 TEST_F(Picture, CorruptAndTruncatedFilesDrawNothing) {
     Bytes corrupt = JpegFiles::InteropPicture();
-    for (std::size_t i = corrupt.size() / 2; i < corrupt.size() - 2; ++i) corrupt[i] = 0xFF;
+    for (std::size_t i = corrupt.size() / 2; i < corrupt.size() - 2; ++i)
+        corrupt[i] = 0xFF;
     Bytes truncated = JpegFiles::InteropPicture();
     truncated.resize(truncated.size() / 2);
     const Bytes notJpeg(300, 0x42);

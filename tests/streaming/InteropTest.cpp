@@ -25,6 +25,10 @@ struct InteropFile {
     bool HasText() const { return std::filesystem::exists(Text()); }
 };
 
+void PrintTo(const InteropFile& file, std::ostream* out) {
+    *out << file.Name;
+}
+
 std::vector<InteropFile> AllFiles() {
     std::vector<InteropFile> files;
     for (auto [folder, dialect] : {std::pair{"a", Dialect::A}, std::pair{"b", Dialect::B}})
@@ -91,9 +95,11 @@ TEST_P(InteropTest, BinaryToTextAndBackGivesTheSameBytes) {
     EXPECT_EQ(written, bytes);
 }
 
-TEST_P(InteropTest, FormatMatchesTheLibrarysTextForm) {
+// The files that come with the library's own text form.
+class InteropTextTest : public InteropTest {};
+
+TEST_P(InteropTextTest, FormatMatchesTheLibrarysTextForm) {
     const InteropFile& file = GetParam();
-    if (!file.HasText()) GTEST_SKIP() << "no text twin";
     std::string ours = FormatText(ReadTree(file, ReadBytes(file.Binary())), file.Language);
     std::string theirs = NormalisedLines(ReadText(file.Text()));
     if (file.Name == "b/simthyr_TValuesPlot") {
@@ -106,9 +112,8 @@ TEST_P(InteropTest, FormatMatchesTheLibrarysTextForm) {
     EXPECT_EQ(ours, theirs);
 }
 
-TEST_P(InteropTest, TextCompilesToTheSameTreeAndBytes) {
+TEST_P(InteropTextTest, TextCompilesToTheSameTreeAndBytes) {
     const InteropFile& file = GetParam();
-    if (!file.HasText()) GTEST_SKIP() << "no text twin";
     std::vector<std::uint8_t> bytes = ReadBytes(file.Binary());
     ObjectRecord fromBinary = ReadTree(file, bytes);
     auto parsed = ParseText(ReadText(file.Text()), file.Text().string(), file.Language);
@@ -167,7 +172,14 @@ std::string TestName(const ::testing::TestParamInfo<InteropFile>& info) {
     return name;
 }
 
+std::vector<InteropFile> FilesWithText() {
+    std::vector<InteropFile> files = AllFiles();
+    std::erase_if(files, [](const InteropFile& file) { return !file.HasText(); });
+    return files;
+}
+
 INSTANTIATE_TEST_SUITE_P(Interop, InteropTest, ::testing::ValuesIn(AllFiles()), TestName);
+INSTANTIATE_TEST_SUITE_P(Interop, InteropTextTest, ::testing::ValuesIn(FilesWithText()), TestName);
 
 // Facts the interop README states about particular files.
 struct Reading {

@@ -32,7 +32,8 @@ int HexValue(char c) {
 
 } // namespace
 
-TextLexer::TextLexer(std::string_view text) : FText(text) {
+TextLexer::TextLexer(std::string_view text, const FileReader* reader)
+    : FText(text), FReader(reader) {
     if (FText.starts_with("\xEF\xBB\xBF")) {
         FIndex = 3;
         FLineStart = 3;
@@ -172,6 +173,25 @@ Token TextLexer::Binary() {
             Advance();
             continue;
         }
+        if ((c == '\'' || c == '@') && high < 0) {
+            const bool isFile = c == '@';
+            if (isFile) Advance();
+            const std::optional<std::string> quoted = Quoted();
+            if (!quoted) return Fail(token, "quoted text expected in binary data");
+            if (!isFile) {
+                if (quoted->size() > 255) return Fail(token, "short string longer than 255 bytes");
+                token.Bytes += static_cast<char>(quoted->size());
+                token.Bytes += *quoted;
+                continue;
+            }
+            const std::optional<std::string> file = FReader ? (*FReader)(*quoted) : std::nullopt;
+            if (!file) return Fail(token, "cannot read '" + *quoted + "'");
+            if (file->size() > 0xFFFFFFFFu) return Fail(token, "'" + *quoted + "' is too large");
+            for (int shift = 0; shift < 32; shift += 8)
+                token.Bytes += static_cast<char>((file->size() >> shift) & 0xFF);
+            token.Bytes += *file;
+            continue;
+        }
         if (!IsHexDigit(c)) {
             token.Line = FLine;
             token.Column = static_cast<int>(FIndex - FLineStart + 1);
@@ -188,6 +208,25 @@ Token TextLexer::Binary() {
     if (high >= 0) return Fail(token, "odd number of hex digits in binary data");
     Advance();
     return token;
+}
+
+std::optional<std::string> TextLexer::Quoted() {
+    if (!More() || Current() != '\'') return std::nullopt;
+    Advance();
+    std::string text;
+    for (;;) {
+        if (!More() || Current() == '\n') return std::nullopt;
+        const char c = Current();
+        Advance();
+        if (c != '\'') {
+            text += c;
+        } else if (More() && Current() == '\'') {
+            text += c;
+            Advance();
+        } else {
+            return text;
+        }
+    }
 }
 
 Token TextLexer::Start(TokenKind kind) const {

@@ -3,6 +3,7 @@
 // suffix, string literals (quoted runs and #codes joined, with a kind suffix), binary blocks
 // ({ hex }) and one-character symbols.
 
+#include "toolkit/streaming/FileReferences.h"
 #include "toolkit/streaming/TextStrings.h"
 
 #include <string>
@@ -23,7 +24,8 @@ struct Token {
 
 class TextLexer {
 public:
-    explicit TextLexer(std::string_view text);
+    // Without a reader, binary data that names a file is an error.
+    explicit TextLexer(std::string_view text, const FileReader* reader = nullptr);
 
     Token Next();
 
@@ -32,6 +34,8 @@ private:
     Token Number();
     Token String();
     Token Binary();
+    // Inside binary data: a quoted name or path, '' standing for one quote.
+    std::optional<std::string> Quoted();
     Token Start(TokenKind kind) const; // a token at the current position
     Token Fail(Token token, std::string reason);
 
@@ -43,6 +47,7 @@ private:
     void Advance();
 
     std::string_view FText;
+    const FileReader* FReader;
     std::size_t FIndex = 0;
     int FLine = 1;
     std::size_t FLineStart = 0;

@@ -19,8 +19,9 @@ bool SameWord(std::string_view a, std::string_view b) {
 
 class TextReader {
 public:
-    TextReader(std::string_view text, std::string_view fileName, Dialect dialect)
-        : FLexer(text), FFileName(fileName), FDialect(dialect) {}
+    TextReader(std::string_view text, std::string_view fileName, Dialect dialect,
+               const FileReader* reader)
+        : FLexer(text, reader), FFileName(fileName), FDialect(dialect) {}
 
     Result<ObjectRecord, StreamError> Read() {
         TRY(Advance());
@@ -133,8 +134,8 @@ private:
         } else if (SameWord(word, "nil")) {
             value.Kind = ValueKind::Nil;
         } else if (word == "INF" || word == "NAN") {
-            std::string error;
-            NumberValue(word, FDialect, value, error);
+            std::string unused; // both spellings always read
+            NumberValue(word, FDialect, value, unused);
         } else {
             value.Kind = ValueKind::Ident;
             value.Bytes = TRY(Name("identifier expected"));
@@ -305,8 +306,8 @@ private:
 } // namespace
 
 Result<ObjectRecord, StreamError> ParseText(std::string_view text, std::string_view fileName,
-                                            Dialect dialect) {
-    return TextReader(text, fileName, dialect).Read();
+                                            Dialect dialect, const FileReader* reader) {
+    return TextReader(text, fileName, dialect, reader).Read();
 }
 
 } // namespace Streaming

@@ -4,6 +4,7 @@
 // the bytes the designer wrote. Holds text to the same limits as binary streams.
 
 #include "toolkit/objects/Result.h"
+#include "toolkit/streaming/FileReferences.h"
 #include "toolkit/streaming/StreamError.h"
 #include "toolkit/streaming/StreamTree.h"
 
@@ -11,8 +12,9 @@
 
 namespace Streaming {
 
-// fileName only labels errors; records and properties get their line and column.
+// fileName only labels errors; records and properties get their line and column. Binary data
+// that names files (FileReferences.h) needs a reader.
 Result<ObjectRecord, StreamError> ParseText(std::string_view text, std::string_view fileName,
-                                            Dialect dialect);
+                                            Dialect dialect, const FileReader* reader = nullptr);
 
 } // namespace Streaming

@@ -15,7 +15,8 @@ constexpr std::size_t BinaryLine = 32;
 
 class TextFormatter {
 public:
-    explicit TextFormatter(Dialect dialect) : FDialect(dialect) {}
+    TextFormatter(Dialect dialect, std::span<const FileReference> references)
+        : FDialect(dialect), FReferences(references) {}
 
     std::string Format(const ObjectRecord& root) {
         WriteObject(root, 0);
@@ -124,8 +125,34 @@ private:
         FText += ')';
     }
 
+    // A block that is a short string and then one of the referenced files with its length.
+    bool WriteFileReference(const std::string& bytes) {
+        if (bytes.empty()) return false;
+        const std::size_t nameLength = static_cast<std::uint8_t>(bytes[0]);
+        const std::size_t fileStart = 1 + nameLength + 4;
+        if (bytes.size() < fileStart) return false;
+        std::size_t length = 0;
+        for (int i = 3; i >= 0; --i)
+            length = length << 8 | static_cast<std::uint8_t>(bytes[1 + nameLength + i]);
+        if (length != bytes.size() - fileStart) return false;
+        const std::string_view file = std::string_view(bytes).substr(fileStart);
+        for (const FileReference& reference : FReferences) {
+            if (reference.Bytes != file) continue;
+            FText += "{" + Quote(bytes.substr(1, nameLength)) + " @" + Quote(reference.Path) + "}";
+            return true;
+        }
+        return false;
+    }
+
+    static std::string Quote(std::string_view text) {
+        std::string quoted = "'";
+        for (char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+        return quoted + "'";
+    }
+
     void WriteBinary(const std::string& bytes, std::size_t level) {
         static constexpr char Hex[] = "0123456789ABCDEF";
+        if (WriteFileReference(bytes)) return;
         FText += '{';
         if (FDialect == Dialect::B) FText += '\n';
         for (std::size_t start = 0; start < bytes.size(); start += BinaryLine) {
@@ -223,13 +250,15 @@ private:
     void Indent(std::size_t level) { FText.append(2 * level, ' '); }
 
     Dialect FDialect;
+    std::span<const FileReference> FReferences;
     std::string FText;
 };
 
 } // namespace
 
-std::string FormatText(const ObjectRecord& root, Dialect dialect) {
-    return TextFormatter(dialect).Format(root);
+std::string FormatText(const ObjectRecord& root, Dialect dialect,
+                       std::span<const FileReference> references) {
+    return TextFormatter(dialect, references).Format(root);
 }
 
 } // namespace Streaming

@@ -10,13 +10,17 @@
 // payloads and non-canonical 80-bit encodings, and records flagged both inherited and inline
 // (written "inherited").
 
+#include "toolkit/streaming/FileReferences.h"
 #include "toolkit/streaming/StreamTree.h"
 
+#include <span>
 #include <string>
 
 namespace Streaming {
 
-// Lines end in LF, the last one too.
-std::string FormatText(const ObjectRecord& root, Dialect dialect);
+// Lines end in LF, the last one too. Binary blocks that carry one of `references` are written as
+// a reference to it (FileReferences.h).
+std::string FormatText(const ObjectRecord& root, Dialect dialect,
+                       std::span<const FileReference> references = {});
 
 } // namespace Streaming

@@ -1,7 +1,11 @@
 // fridgeboard-form: text form <-> raw "TPF0" stream or form file.
 //
 //   fridgeboard-form compile --dialect a|b [--form-file] IN.txt OUT.bin
-//   fridgeboard-form decompile --dialect a|b IN.bin OUT.txt   (raw stream or form file)
+//   fridgeboard-form decompile --dialect a|b [--reference FILE]... IN.bin OUT.txt
+//
+// Decompile takes a raw stream or a form file. Binary data in the text may name files
+// ({'TJPEGImage' @'picture.jpg'}); their paths are relative to the text's folder, when
+// compiling and for --reference, which names a file to write as such a reference.
 //
 // An error prints one line, "file:line:column: message" for text and "file: message" for
 // binary input, and exits with 1; OUT is written only on success.
@@ -28,12 +32,13 @@ struct Options {
     bool Compile = false;
     std::optional<Dialect> Language;
     bool FormFile = false;
+    std::vector<std::string> References;
     std::string Input, Output;
 };
 
 constexpr const char* Usage =
     "usage: fridgeboard-form compile --dialect a|b [--form-file] IN.txt OUT.bin\n"
-    "       fridgeboard-form decompile --dialect a|b IN.bin OUT.txt\n";
+    "       fridgeboard-form decompile --dialect a|b [--reference FILE]... IN.bin OUT.txt\n";
 
 std::optional<Options> ParseArguments(int argc, char** argv) {
     if (argc < 2) return std::nullopt;
@@ -54,6 +59,8 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
                 return std::nullopt;
         } else if (argument == "--form-file" && options.Compile) {
             options.FormFile = true;
+        } else if (argument == "--reference" && !options.Compile && i + 1 < argc) {
+            options.References.emplace_back(argv[++i]);
         } else if (argument.starts_with("--")) {
             return std::nullopt;
         } else {
@@ -83,13 +90,23 @@ bool WriteFile(const std::string& path, std::string_view contents) {
     return std::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
+// The folder of a path, with its trailing separator; empty for a bare file name.
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 int Fail(const std::string& line) {
     std::cerr << line << '\n';
     return 1;
 }
 
 int Compile(const Options& options, const std::string& text) {
-    auto tree = ParseText(text, options.Input, *options.Language);
+    const std::string folder = FolderOf(options.Input);
+    const FileReader reader = [&](std::string_view path) {
+        return ReadFile(path.starts_with('/') ? std::string(path) : folder + std::string(path));
+    };
+    auto tree = ParseText(text, options.Input, *options.Language, &reader);
     if (!tree) return Fail(tree.Error().Message());
     std::vector<std::uint8_t> stream = WriteStream(tree.Value(), *options.Language);
     if (options.FormFile) stream = WriteFormFile(tree.Value().ClassName, stream);
@@ -103,7 +120,13 @@ int Decompile(const Options& options, const std::string& bytes) {
                                        bytes.size());
     auto tree = ReadFormOrStream(view, *options.Language);
     if (!tree) return Fail(options.Input + ": " + tree.Error().Message());
-    if (!WriteFile(options.Output, FormatText(tree.Value(), *options.Language)))
+    std::vector<FileReference> references;
+    for (const std::string& path : options.References) {
+        std::optional<std::string> file = ReadFile(FolderOf(options.Output) + path);
+        if (!file) return Fail(path + ": cannot read");
+        references.push_back({path, std::move(*file)});
+    }
+    if (!WriteFile(options.Output, FormatText(tree.Value(), *options.Language, references)))
         return Fail(options.Output + ": cannot write");
     return 0;
 }
