@@ -56,6 +56,9 @@ public:
     TCustomForm* Form() const;
 
     virtual void Paint(Graphics::Canvas& /*canvas*/) {}
+    // Whether painting covers every pixel of the control's rectangle, so what lies beneath
+    // need not be painted.
+    virtual bool IsOpaque() { return false; }
     // A completed left click on this control.
     virtual void Click();
     void Invalidate();

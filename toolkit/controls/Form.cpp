@@ -161,10 +161,26 @@ void TCustomForm::Resized(TSize client) {
 
 void TCustomForm::Paint(Graphics::Bitmap& surface, const TRect& damage) {
     Graphics::Canvas canvas(surface, damage);
-    // Where no picture covers the client area, the window's own colour shows.
-    const TColor color = Color() == clDefault ? clBtnFace : Color();
-    if (const auto rgb = ColorToRgb(color)) canvas.FillRect(canvas.Clip(), *rgb);
-    for (TControl* control : Controls()) {
+    // Painting starts at the topmost control that covers the whole damage opaquely, so an
+    // ordinary repaint over the background picture only copies pixels.
+    const std::vector<TControl*>& controls = Controls();
+    std::size_t first = controls.size();
+    while (first > 0) {
+        TControl* control = controls[first - 1];
+        if (control->Visible() && control->BoundsRect().Intersect(canvas.Clip()) == canvas.Clip() &&
+            control->IsOpaque())
+            break;
+        --first;
+    }
+    if (first == 0) {
+        // Where no picture covers the client area, the window's own colour shows.
+        const TColor color = Color() == clDefault ? clBtnFace : Color();
+        if (const auto rgb = ColorToRgb(color)) canvas.FillRect(canvas.Clip(), *rgb);
+    } else {
+        --first;
+    }
+    for (std::size_t i = first; i < controls.size(); ++i) {
+        TControl* control = controls[i];
         if (!control->Visible()) continue;
         Graphics::Canvas controlCanvas(surface, canvas.Clip().Intersect(control->BoundsRect()));
         if (!controlCanvas.Clip().IsEmpty()) control->Paint(controlCanvas);

@@ -54,3 +54,8 @@ void TImage::Paint(Graphics::Canvas& canvas) {
     const int top = FCenter ? bounds.Top + (bounds.Height() - h) / 2 : bounds.Top;
     graphic->Draw(canvas, TRect::FromBounds(left, top, w, h));
 }
+
+bool TImage::IsOpaque() {
+    TGraphic* graphic = FPicture.Graphic();
+    return FStretch && !FTransparent && graphic && graphic->IsOpaque();
+}

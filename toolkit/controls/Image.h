@@ -17,6 +17,7 @@ public:
     void SetTransparent(bool transparent);
 
     void Paint(Graphics::Canvas& canvas) override;
+    bool IsOpaque() override;
 
 private:
     TPicture FPicture;

@@ -17,6 +17,8 @@ public:
     void Draw(Graphics::Canvas& canvas, const TRect& rect) override;
     int Width() const override { return FHeader ? FHeader->Width : 0; }
     int Height() const override { return FHeader ? FHeader->Height : 0; }
+    // A JPEG has no transparency; one that cannot be decoded draws nothing.
+    bool IsOpaque() override { return FHeader && Decoded(); }
 
     // What the header said; empty when the data is no JPEG this class can show.
     const std::optional<Graphics::JpegInfo>& Header() const { return FHeader; }

@@ -20,6 +20,8 @@ public:
     virtual void Draw(Graphics::Canvas& canvas, const TRect& rect) = 0;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
+    // Whether drawing covers every pixel of the rectangle.
+    virtual bool IsOpaque() = 0;
 };
 
 struct TGraphicClass {

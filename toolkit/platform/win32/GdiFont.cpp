@@ -6,12 +6,11 @@
 // colour is blended onto our premultiplied pixels like the glyphs of the FreeType build.
 // MatchedFile is empty here: GDI does not tell which file a face came from.
 
-#include "toolkit/text/Font.h"
-
 #include "toolkit/platform/win32/DibSurface.h"
 #include "toolkit/platform/win32/Wide.h"
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/text/CoverageBlend.h"
+#include "toolkit/text/Font.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -118,9 +117,8 @@ std::wstring ToUtf16(std::u32string_view text) {
             wide.push_back(static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10)));
             wide.push_back(static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
         } else {
-            wide.push_back(c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)
-                               ? L'\xFFFD'
-                               : static_cast<wchar_t>(c));
+            wide.push_back(c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ? L'\xFFFD'
+                                                                        : static_cast<wchar_t>(c));
         }
     }
     return wide;
@@ -187,7 +185,9 @@ std::string_view Font::MatchedFamily() const {
     return FFaces ? std::string_view(FFaces->Family) : std::string_view();
 }
 
-std::string_view Font::MatchedFile() const { return {}; }
+std::string_view Font::MatchedFile() const {
+    return {};
+}
 
 TextExtent Font::Measure(std::u32string_view text) const {
     if (!FFaces || text.empty()) return {0, Ascent() + Descent()};
@@ -232,7 +232,7 @@ void Font::Draw(Graphics::Bitmap& target, const TRect& clip, TPoint origin,
     coverage.Alpha.resize(static_cast<std::size_t>(coverage.Width) * coverage.Height);
     std::uint8_t* out = coverage.Alpha.data();
     for (int y = 0; y < coverage.Height; ++y)
-        for (const std::uint32_t* pixel = mask.Pixels().Row(y), *end = pixel + coverage.Width;
+        for (const std::uint32_t *pixel = mask.Pixels().Row(y), *end = pixel + coverage.Width;
              pixel != end; ++pixel)
             *out++ = Graphics::GreenOf(*pixel);
     BlendCoverage(target, clip, {area.Left, area.Top}, coverage, rgb);

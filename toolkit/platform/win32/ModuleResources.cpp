@@ -3,7 +3,6 @@
 // program's image, where the RCDATA entries live.
 
 #include "toolkit/platform/Resources.h"
-
 #include "toolkit/platform/win32/Wide.h"
 #include "toolkit/platform/win32/Win32.h"
 

@@ -5,7 +5,6 @@
 // and restart markers where the file declares none are taken as damage, as libjpeg finds them.
 
 #include "toolkit/graphics/JpegDecoder.h"
-
 #include "toolkit/platform/win32/Win32.h"
 
 #include <objbase.h>
@@ -39,7 +38,9 @@ std::uint16_t BigEndian16(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint16_t>(bytes[at] << 8 | bytes[at + 1]);
 }
 
-bool IsRestart(std::uint8_t code) { return code >= 0xD0 && code <= 0xD7; }
+bool IsRestart(std::uint8_t code) {
+    return code >= 0xD0 && code <= 0xD7;
+}
 
 // Walks the segments and the entropy-coded data after each scan header up to the end-of-image
 // marker. Entropy-coded data cannot hide a marker (a data 0xFF is followed by 0x00), so this
@@ -105,8 +106,8 @@ Result<Bitmap, JpegError> DecodeWithWic(std::span<const std::uint8_t> bytes,
     *stream.Out() = SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size()));
     if (!stream.Get()) return JpegError::TooLarge;
     ComRef<IWICBitmapDecoder> decoder;
-    if (FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                                decoder.Out())))
+    if (FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr,
+                                                WICDecodeMetadataCacheOnDemand, decoder.Out())))
         return JpegError::Corrupt;
     ComRef<IWICBitmapFrameDecode> frame;
     if (FAILED(decoder->GetFrame(0, frame.Out()))) return JpegError::Corrupt;

@@ -40,9 +40,13 @@ std::unique_ptr<Platform::Window> Win32Backend::CreateWindow(const Platform::Win
     return window;
 }
 
-int Win32Backend::ScreenDpi() const { return SystemDpi(); }
+int Win32Backend::ScreenDpi() const {
+    return SystemDpi();
+}
 
-bool Win32Backend::VisualStylesEnabled() const { return IsAppThemed() != FALSE; }
+bool Win32Backend::VisualStylesEnabled() const {
+    return IsAppThemed() != FALSE;
+}
 
 void Win32Backend::RunLoop() {
     MSG message;
@@ -52,7 +56,9 @@ void Win32Backend::RunLoop() {
     }
 }
 
-void Win32Backend::Quit() { PostQuitMessage(0); }
+void Win32Backend::Quit() {
+    PostQuitMessage(0);
+}
 
 void Win32Backend::ReportFatalError(std::string_view message) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());

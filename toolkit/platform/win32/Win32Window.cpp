@@ -128,8 +128,8 @@ void Win32Window::FitClientSize(TSize client) {
 
 LRESULT CALLBACK Win32Window::WindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* created =
-            static_cast<Win32Window*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+        auto* created = static_cast<Win32Window*>(
+            reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
         created->FHandle = handle;
         SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
     }
@@ -199,9 +199,9 @@ void Win32Window::Sized(TSize client) {
 void Win32Window::Paint() {
     PAINTSTRUCT paint;
     HDC screen = BeginPaint(FHandle, &paint);
-    const TRect damage = TRect{paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right,
-                               paint.rcPaint.bottom}
-                             .Intersect(FSurface.Pixels().Bounds());
+    const TRect damage =
+        TRect{paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom}
+            .Intersect(FSurface.Pixels().Bounds());
     if (screen && !damage.IsEmpty()) {
         GdiFlush(); // the last BitBlt may still be reading the buffer
         FEvents.Paint(FSurface.Pixels(), damage);
