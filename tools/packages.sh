@@ -7,6 +7,11 @@ BUILD_PACKAGES=(
     libpng-dev libjpeg62-turbo-dev libpixman-1-dev
     libx11-dev libxext-dev libxdamage-dev libxfixes-dev
 )
+# The Windows executables: cross compilers, GoogleTest's sources for them, Wine to run them.
+WINDOWS_PACKAGES=(
+    g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64 googletest
+    wine wine32:i386 wine64
+)
 TEST_PACKAGES=(
     xvfb xdotool openbox x11-utils wmctrl
     librsvg2-bin libjpeg-turbo-progs imagemagick libimage-exiftool-perl python3
@@ -21,12 +26,18 @@ ensure_packages() {
             missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
+    # 32-bit Wine comes from the i386 architecture.
+    local foreign=""
+    if [[ " ${missing[*]}" == *":i386"* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+        foreign="dpkg --add-architecture i386 && "
+    fi
     if [ "$(id -u)" -ne 0 ]; then
         echo "Missing Debian packages. Install them with:" >&2
-        echo "  sudo apt-get install -y ${missing[*]}" >&2
+        echo "  sudo sh -c '${foreign}apt-get update && apt-get install -y ${missing[*]}'" >&2
         return 1
     fi
     echo "Installing ${missing[*]}" >&2
+    [ -n "$foreign" ] && dpkg --add-architecture i386
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }

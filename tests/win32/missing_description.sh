@@ -12,10 +12,9 @@ program=$1
 source "$(dirname "$0")/wine_session.sh"
 
 message="Form resource TForm1 not found. For resourceless forms CreateNew constructor must be used. See the global variable RequireDerivedFormResource."
-# The application title: the file name up to its first ".", capitalised.
+# Edition B's application title: the file name without its extension.
 name=$(basename "$program")
-name=${name%%.*}
-title="$(tr '[:lower:]' '[:upper:]' <<<"${name:0:1}")${name:1}"
+title=${name%.*}
 
 XSESSION_TIMEOUT=30
 wine_session_start || exit 1
@@ -32,9 +31,12 @@ wine_spawn --log "$log" "$program"
 pid=$XSESSION_PID
 box=$(timeout "$XSESSION_TIMEOUT" xdotool search --sync --onlyvisible --name "^$title\$" | head -n1)
 check "a message box titled '$title' appears" test -n "$box"
-# What the box says is in a static control, out of X's sight; the same line goes to stderr.
-check "the error names TForm1, word for word" xsession_wait_for grep -qxF -- "$message" "$log"
-check "and nothing else is said" test "$(grep -cv '^$' "$log")" -eq 1
+# What the box says is in a static control, out of X's sight; the same line goes to stderr,
+# where the Windows runtime ends it with CR LF.
+said() { tr -d '\r' <"$log"; }
+check "the error names TForm1, word for word" xsession_wait_for sh -c \
+    'tr -d "\r" <"$0" | grep -qxF -- "$1"' "$log" "$message"
+check "and nothing else is said" test "$(said | grep -cv '^$')" -eq 1
 check "no board window appears" test -z "$(xdotool search --onlyvisible --name 'Ваше' 2>/dev/null)"
 
 # OK dismisses the box, and the program ends.

@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<Platform::Backend> backend = Platform::CreateDefaultBackend();
     if (options->FatalMessage) {
-        backend->ReportFatalError(*options->FatalMessage);
+        backend->ReportFatalError("x11-test-window", *options->FatalMessage);
         return 1;
     }
     std::printf("dpi %d\n", backend->ScreenDpi());

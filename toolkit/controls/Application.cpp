@@ -57,6 +57,6 @@ void TApplication::Run() {
 void TApplication::Terminate() { Backend().Quit(); }
 
 void TApplication::ShowFatalError(std::string_view message) {
-    Backend().ReportFatalError(message);
+    Backend().ReportFatalError(Title(), message);
     std::exit(EXIT_FAILURE);
 }

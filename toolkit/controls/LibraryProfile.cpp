@@ -1,6 +1,7 @@
 #include "toolkit/controls/LibraryProfile.h"
 
 #include "toolkit/graphics/JpegImage.h"
+#include "toolkit/objects/Unicode.h"
 
 namespace {
 
@@ -51,14 +52,26 @@ void InitializeLibrary(const TLibraryProfile& profile) {
         TPicture::RegisterFileFormat(*graphicClass);
 }
 
+namespace {
+
+// Lower case for the letters file names are made of: Latin, Latin-1 and Cyrillic.
+char32_t LowerCase(char32_t c) {
+    if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) ||
+        (c >= 0x410 && c <= 0x42F))
+        return c + 0x20;
+    if (c >= 0x400 && c <= 0x40F) return c + 0x50;
+    return c;
+}
+
+} // namespace
+
 std::string DefaultApplicationTitle(const TLibraryProfile& profile, std::string_view path) {
     if (const auto slash = path.find_last_of("\\/"); slash != std::string_view::npos)
         path.remove_prefix(slash + 1);
     if (profile.Title == TTitleRule::WithoutExtension)
         return std::string(path.substr(0, path.rfind('.')));
-    std::string title(path.substr(0, path.find('.')));
-    // The first character stays as it is; file names here are ASCII, so ASCII case will do.
-    for (std::size_t i = 1; i < title.size(); ++i)
-        if (title[i] >= 'A' && title[i] <= 'Z') title[i] = static_cast<char>(title[i] - 'A' + 'a');
-    return title;
+    // The first character stays as it is.
+    std::u32string title = Unicode::FromUtf8(path.substr(0, path.find('.')));
+    for (std::size_t i = 1; i < title.size(); ++i) title[i] = LowerCase(title[i]);
+    return Unicode::ToUtf8(title);
 }

@@ -117,6 +117,14 @@ std::string ToUtf8(std::u16string_view utf16) {
     return out;
 }
 
+std::string ToUtf8(std::u32string_view codePoints) {
+    std::string out;
+    out.reserve(codePoints.size());
+    for (const char32_t c : codePoints)
+        AppendUtf8(out, c);
+    return out;
+}
+
 std::u16string ToUtf16(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());

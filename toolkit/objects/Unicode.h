@@ -13,6 +13,7 @@ inline constexpr char32_t ReplacementCharacter = U'\uFFFD';
 std::u32string FromUtf8(std::string_view utf8);
 std::u32string FromUtf16(std::u16string_view utf16);
 std::string ToUtf8(std::u16string_view utf16);
+std::string ToUtf8(std::u32string_view codePoints);
 std::u16string ToUtf16(std::string_view utf8);
 
 } // namespace Unicode

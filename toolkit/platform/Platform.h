@@ -85,7 +85,8 @@ public:
     virtual void RunLoop() = 0;
     virtual void Quit() = 0;
     // The one place an unhandled error reaches the user.
-    virtual void ReportFatalError(std::string_view message) = 0;
+    // `title` is the application's, for a system that shows the message in a box of its own.
+    virtual void ReportFatalError(std::string_view title, std::string_view message) = 0;
 };
 
 // The running program's executable, as a UTF-8 path.

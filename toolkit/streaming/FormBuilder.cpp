@@ -109,8 +109,8 @@ private:
             if (value.Kind != ValueKind::True && value.Kind != ValueKind::False) return wrongKind();
             return TPropertyArgument(std::int64_t{value.Kind == ValueKind::True});
         case TPropertyKind::Float:
-            return ToFloat(value) ? TPropertyArgument(*ToFloat(value))
-                                  : Result<TPropertyArgument, StreamError>(wrongKind());
+            if (const auto real = ToFloat(value)) return TPropertyArgument(*real);
+            return wrongKind();
         case TPropertyKind::String:
             if (const auto text = ToString(value)) return TPropertyArgument(*text);
             return wrongKind();

@@ -72,7 +72,7 @@ void Backend::RunLoop() {
     for (Window* window : FWindows) window->PaintPending();
 }
 
-void Backend::ReportFatalError(std::string_view message) {
+void Backend::ReportFatalError(std::string_view /*title*/, std::string_view message) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
 }
 

@@ -65,7 +65,7 @@ public:
     // Nothing waits for input here: paints what is pending and returns.
     void RunLoop() override;
     void Quit() override { FQuitRequested = true; }
-    void ReportFatalError(std::string_view message) override;
+    void ReportFatalError(std::string_view title, std::string_view message) override;
 
     bool QuitRequested() const { return FQuitRequested; }
     // The windows created so far, in order; they live as long as their forms.

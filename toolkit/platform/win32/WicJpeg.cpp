@@ -104,7 +104,7 @@ Result<Bitmap, JpegError> DecodeWithWic(std::span<const std::uint8_t> bytes,
         return JpegError::Unsupported;
     ComRef<IStream> stream;
     *stream.Out() = SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size()));
-    if (!stream.Get()) return JpegError::TooLarge;
+    if (!stream.Get()) return JpegError::TooLarge; // no memory for a copy of the data
     ComRef<IWICBitmapDecoder> decoder;
     if (FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr,
                                                 WICDecodeMetadataCacheOnDemand, decoder.Out())))

@@ -10,7 +10,6 @@
 
 #include "toolkit/platform/win32/Win32Backend.h"
 
-#include "toolkit/platform/win32/ApplicationTitle.h"
 #include "toolkit/platform/win32/DpiSupport.h"
 #include "toolkit/platform/win32/Wide.h"
 #include "toolkit/platform/win32/Win32Window.h"
@@ -20,16 +19,14 @@
 
 namespace Win32 {
 
-Win32Backend::Win32Backend() : FTitle(DefaultApplicationTitle()) {}
-
 Win32Backend::~Win32Backend() = default;
 
 std::unique_ptr<Platform::Window> Win32Backend::CreateWindow(const Platform::WindowParams& params,
                                                              Platform::WindowEvents& events) {
-    if (!params.ApplicationTitle.empty()) FTitle = ToWide(params.ApplicationTitle);
     HWND owner = nullptr;
     if (params.OwnedByApplicationWindow) {
-        if (!FApplicationWindow) FApplicationWindow = std::make_unique<ApplicationWindow>(FTitle);
+        if (!FApplicationWindow)
+            FApplicationWindow = std::make_unique<ApplicationWindow>(ToWide(params.ApplicationTitle));
         owner = FApplicationWindow->Handle();
     }
     auto window = std::make_unique<Win32Window>(params, events, owner);
@@ -60,10 +57,10 @@ void Win32Backend::Quit() {
     PostQuitMessage(0);
 }
 
-void Win32Backend::ReportFatalError(std::string_view message) {
+void Win32Backend::ReportFatalError(std::string_view title, std::string_view message) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
     std::fflush(stderr);
-    MessageBoxW(nullptr, ToWide(message).c_str(), FTitle.c_str(),
+    MessageBoxW(nullptr, ToWide(message).c_str(), ToWide(title).c_str(),
                 MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND);
 }
 

@@ -12,7 +12,7 @@ namespace Win32 {
 
 class Win32Backend final : public Platform::Backend {
 public:
-    Win32Backend();
+    Win32Backend() = default;
     ~Win32Backend() override;
 
     std::unique_ptr<Platform::Window> CreateWindow(const Platform::WindowParams& params,
@@ -21,11 +21,9 @@ public:
     bool VisualStylesEnabled() const override;
     void RunLoop() override;
     void Quit() override;
-    void ReportFatalError(std::string_view message) override;
+    void ReportFatalError(std::string_view title, std::string_view message) override;
 
 private:
-    // The application title: the one a window was created with, else the executable's.
-    std::wstring FTitle;
     // Made with the first window that asks to be owned by it.
     std::unique_ptr<ApplicationWindow> FApplicationWindow;
 };

@@ -71,7 +71,9 @@ public:
 
     void Quit() override { FQuitRequested = true; }
 
-    void ReportFatalError(std::string_view message) override { X11::WriteErrorLine(message); }
+    void ReportFatalError(std::string_view /*title*/, std::string_view message) override {
+        X11::WriteErrorLine(message);
+    }
 
 private:
     void Dispatch(const XEvent& event) {

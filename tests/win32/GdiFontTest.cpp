@@ -1,0 +1,135 @@
+// Text::Font on GDI, with the fonts the system (here Wine) has.
+
+#include "toolkit/text/Font.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Text::Font;
+using Text::FontSpec;
+
+constexpr std::uint32_t Paper = 0xFF102030;
+constexpr std::uint32_t Red = 0xFF0000;
+
+FontSpec Spec(int height, bool bold = false) {
+    FontSpec spec;
+    spec.Face = "Tahoma";
+    spec.Height = height;
+    spec.Bold = bold;
+    return spec;
+}
+
+// Pixels that differ from the paper, and how many of those are exactly the opaque colour.
+struct Ink {
+    int Changed = 0;
+    int Solid = 0;
+    TRect Bounds;
+};
+
+Ink InkOf(const Graphics::Bitmap& bitmap, std::uint32_t rgb) {
+    Ink ink;
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const std::uint32_t pixel = bitmap.Pixel(x, y);
+            if (pixel == Paper) continue;
+            ++ink.Changed;
+            ink.Solid += pixel == (0xFF000000u | rgb);
+            ink.Bounds = ink.Bounds.Union(TRect::FromBounds(x, y, 1, 1));
+        }
+    return ink;
+}
+
+Ink Drawn(const FontSpec& spec, std::u32string_view text, const TRect& clip, TPoint origin = {},
+          TSize size = {240, 80}) {
+    Graphics::Bitmap bitmap(size.Width, size.Height, Paper);
+    Font::Open(spec)->Draw(bitmap, clip, origin, text, Red);
+    return InkOf(bitmap, Red);
+}
+
+TEST(GdiFont, LineHeightFollowsTheLogicalFontConvention) {
+    // Negative: the em without internal leading, so the cell is taller; positive: the cell.
+    const auto em = Font::Open(Spec(-32));
+    EXPECT_GT(em->Ascent() + em->Descent(), 32);
+    EXPECT_LT(em->Ascent() + em->Descent(), 48);
+    const auto cell = Font::Open(Spec(32));
+    EXPECT_EQ(cell->Ascent() + cell->Descent(), 32);
+    EXPECT_EQ(cell->Measure(U"").Height, 32);
+    EXPECT_EQ(cell->Measure(U"").Width, 0);
+    const auto zero = Font::Open(Spec(0));
+    EXPECT_EQ(zero->Ascent() + zero->Descent(),
+              Font::Open(Spec(-Text::DefaultEmPixels))->Measure(U"x").Height);
+}
+
+TEST(GdiFont, MeasuresWhatItDraws) {
+    const auto font = Font::Open(Spec(-32, true));
+    const Text::TextExtent extent = font->Measure(U"Зробити уроки");
+    EXPECT_GT(extent.Width, font->Measure(U"Зробити").Width);
+    EXPECT_GT(extent.Width, Font::Open(Spec(-32))->Measure(U"Зробити уроки").Width); // bold
+    const Ink ink = Drawn(Spec(-32, true), U"Зробити уроки", {0, 0, 400, 80}, {4, 2}, {400, 80});
+    ASSERT_GT(ink.Changed, 0);
+    EXPECT_GE(ink.Bounds.Left, 4);
+    EXPECT_LE(ink.Bounds.Right, 4 + extent.Width + 2);
+    EXPECT_GE(ink.Bounds.Top, 2);
+    EXPECT_LE(ink.Bounds.Bottom, 2 + extent.Height);
+}
+
+TEST(GdiFont, AnEqualRequestGivesTheSameFont) {
+    EXPECT_EQ(Font::Open(Spec(-21)).get(), Font::Open(Spec(-21)).get());
+    EXPECT_NE(Font::Open(Spec(-21)).get(), Font::Open(Spec(-21, true)).get());
+}
+
+TEST(GdiFont, AVerticalVariantNameDrawsHorizontally) {
+    FontSpec vertical = Spec(-21);
+    vertical.Face = "@Tahoma";
+    EXPECT_EQ(Font::Open(vertical)->MatchedFamily(), Font::Open(Spec(-21))->MatchedFamily());
+    EXPECT_EQ(Font::Open(vertical)->Measure(U"Label1").Width,
+              Font::Open(Spec(-21))->Measure(U"Label1").Width);
+}
+
+TEST(GdiFont, AFaceThatIsNotInstalledStillDraws) {
+    FontSpec missing = Spec(-21);
+    missing.Face = "No Such Face 12345";
+    missing.Charset = Text::Charset::Russian;
+    missing.Pitch = Text::Pitch::Variable;
+    EXPECT_FALSE(Font::Open(missing)->MatchedFamily().empty());
+    EXPECT_GT(Drawn(missing, U"Полити квіти", {0, 0, 240, 80}).Changed, 0);
+}
+
+TEST(GdiFont, DrawsOnlyInsideTheClipAndTheBitmap) {
+    const TRect clip{20, 0, 60, 80};
+    const Ink ink = Drawn(Spec(-32, true), U"ЖЖЖЖЖЖЖЖ", clip);
+    ASSERT_GT(ink.Solid, 0) << "full coverage paints the colour itself";
+    EXPECT_GE(ink.Bounds.Left, clip.Left);
+    EXPECT_LE(ink.Bounds.Right, clip.Right);
+    // Past every edge of the bitmap: nothing to draw, nothing written outside it.
+    for (const TPoint origin : {TPoint{-400, 0}, TPoint{-20, -30}, TPoint{230, 70}, TPoint{0, 200}})
+        EXPECT_NO_FATAL_FAILURE(Drawn(Spec(-32), U"ЖЖЖЖ", {-1000, -1000, 1000, 1000}, origin));
+    EXPECT_EQ(Drawn(Spec(-32), U"ЖЖЖЖ", {0, 0, 240, 80}, {0, 200}).Changed, 0);
+}
+
+TEST(GdiFont, UnderlineAndStrikeOutInkALineOfTheirOwn) {
+    FontSpec spec = Spec(-32);
+    EXPECT_EQ(Drawn(spec, U"    ", {0, 0, 240, 80}).Changed, 0);
+    spec.Underline = true;
+    const Ink underline = Drawn(spec, U"    ", {0, 0, 240, 80});
+    spec.Underline = false;
+    spec.StrikeOut = true;
+    const Ink strikeOut = Drawn(spec, U"    ", {0, 0, 240, 80});
+    ASSERT_GT(underline.Changed, 0);
+    ASSERT_GT(strikeOut.Changed, 0);
+    EXPECT_GT(underline.Bounds.Top, strikeOut.Bounds.Top);
+}
+
+TEST(GdiFont, QualityChoosesBetweenSolidAndSmoothEdges) {
+    FontSpec spec = Spec(-32);
+    spec.Quality = Text::Quality::NonAntialiased;
+    const Ink sharp = Drawn(spec, U"Обід", {0, 0, 240, 80});
+    ASSERT_GT(sharp.Changed, 0);
+    EXPECT_EQ(sharp.Solid, sharp.Changed) << "no partly covered pixel without anti-aliasing";
+    spec.Quality = Text::Quality::Antialiased;
+    const Ink smooth = Drawn(spec, U"Обід", {0, 0, 240, 80});
+    EXPECT_LT(smooth.Solid, smooth.Changed) << "anti-aliased edges blend";
+}
+
+} // namespace
