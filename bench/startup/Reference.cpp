@@ -1,8 +1,9 @@
 // What the board's first frame costs when done with the same libraries directly, in sequence and
 // with nothing of ours in between: open the display, let fontconfig pick the face for the
-// label's "MS Sans Serif" bold in Cyrillic, load it with FreeType, map the window, shape one
-// line with HarfBuzz, draw it in lime at 32 pixels over button-face grey and present it through
-// shared memory.
+// label's "MS Sans Serif" bold in Cyrillic, load it with FreeType, map the window, decode
+// edition A's six JPEGs with libjpeg, each reduced in the codec as far as its rectangle allows,
+// and scale them into their rectangles, shape one line with HarfBuzz, draw it in lime at 32
+// pixels over them and present it through shared memory.
 // Our programs' start-up is judged against this and against the bare floor.
 //
 //   startup-reference
@@ -21,6 +22,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <jpeglib.h>
 #include <string>
 #include <vector>
 
@@ -28,11 +32,20 @@ namespace {
 
 constexpr int Width = 518;
 constexpr int Height = 553;
-constexpr std::uint32_t ButtonFace = 0xFFF0F0F0;
 constexpr int LabelLeft = 32;
 constexpr int LabelTop = 0;
 constexpr int PixelHeight = 32;
 const char* const Text = "Полити квіти на підвіконні";
+
+// Edition A's pictures, read from the board's assets, and their rectangles.
+struct Placed {
+    const char* File;
+    int Left, Top, Width, Height;
+};
+constexpr Placed Pictures[] = {
+    {"P0.jpg", 0, 0, 518, 553},    {"P1.jpg", 296, 72, 57, 57}, {"P2.jpg", 128, 208, 65, 65},
+    {"P3.jpg", 312, 352, 65, 105}, {"P4.jpg", 152, 72, 65, 57}, {"P5.jpg", 144, 328, 73, 81},
+};
 
 struct FontFile {
     std::string Path;
@@ -71,6 +84,80 @@ void Blend(std::uint32_t& pixel, std::uint32_t colour, unsigned coverage) {
         return ((over * coverage + under * (255 - coverage) + 127) / 255) << shift;
     };
     pixel = 0xFF000000u | mix(16) | mix(8) | mix(0);
+}
+
+struct Decoded {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint32_t> Pixels;
+};
+
+// The picture as 0xFFRRGGBB words, at 1/2, 1/4 or 1/8 of its size where that still covers
+// `place`: the codec then skips most of the work of the pixels the scaling would average away.
+// The assets are known to be good, so libjpeg's default handler (print and exit) is enough.
+Decoded Decode(const std::string& path, const Placed& place) {
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), {}};
+    jpeg_decompress_struct codec{};
+    jpeg_error_mgr errors{};
+    codec.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&codec);
+    jpeg_mem_src(&codec, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&codec, TRUE);
+    codec.out_color_space = JCS_EXT_BGRA; // the bytes of a 0xAARRGGBB word on little-endian
+    codec.scale_num = 1;
+    for (unsigned denominator : {8u, 4u, 2u})
+        if ((codec.image_width + denominator - 1) / denominator >= unsigned(place.Width) &&
+            (codec.image_height + denominator - 1) / denominator >= unsigned(place.Height)) {
+            codec.scale_denom = denominator;
+            break;
+        }
+    jpeg_start_decompress(&codec);
+    Decoded picture;
+    picture.Width = static_cast<int>(codec.output_width);
+    picture.Height = static_cast<int>(codec.output_height);
+    picture.Pixels.resize(static_cast<std::size_t>(picture.Width) * picture.Height);
+    while (codec.output_scanline < codec.output_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(
+            &picture.Pixels[static_cast<std::size_t>(codec.output_scanline) * picture.Width]);
+        jpeg_read_scanlines(&codec, &row, 1);
+    }
+    jpeg_finish_decompress(&codec);
+    jpeg_destroy_decompress(&codec);
+    return picture;
+}
+
+// Each destination pixel the plain average of the source pixels whose index falls in its span,
+// a box filter; every board picture shrinks, so no span is empty.
+void DrawScaled(const Decoded& picture, const Placed& place, std::uint32_t* pixels, int pitch) {
+    const int width = place.Width;
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(width) * 3);
+    std::vector<int> firstColumn(static_cast<std::size_t>(width) + 1);
+    for (int x = 0; x <= width; ++x)
+        firstColumn[x] = x * picture.Width / width;
+    for (int y = 0; y < place.Height; ++y) {
+        const int firstRow = y * picture.Height / place.Height;
+        const int endRow = (y + 1) * picture.Height / place.Height;
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int row = firstRow; row < endRow; ++row) {
+            const std::uint32_t* source =
+                &picture.Pixels[static_cast<std::size_t>(row) * picture.Width];
+            for (int x = 0; x < width; ++x)
+                for (int column = firstColumn[x]; column < firstColumn[x + 1]; ++column) {
+                    sums[x * 3] += source[column] >> 16 & 0xFF;
+                    sums[x * 3 + 1] += source[column] >> 8 & 0xFF;
+                    sums[x * 3 + 2] += source[column] & 0xFF;
+                }
+        }
+        std::uint32_t* target =
+            pixels + static_cast<std::ptrdiff_t>(place.Top + y) * pitch + place.Left;
+        for (int x = 0; x < width; ++x) {
+            const auto count = static_cast<std::uint32_t>((endRow - firstRow) *
+                                                          (firstColumn[x + 1] - firstColumn[x]));
+            target[x] = 0xFF000000u | (sums[x * 3] / count) << 16 | (sums[x * 3 + 1] / count) << 8 |
+                        sums[x * 3 + 2] / count;
+        }
+    }
 }
 
 // Into `pixels`, Width wide with `pitch` words a row.
@@ -164,11 +251,10 @@ int main() {
     }
     auto* pixels = reinterpret_cast<std::uint32_t*>(image->data);
     const int pitch = image->bytes_per_line / 4;
-    for (int y = 0; y < Height; ++y)
-        std::fill_n(pixels + y * pitch, Width, ButtonFace);
 
-    // Pictures go here, before the label: decode the board's JPEGs with libjpeg-turbo and scale
-    // each into its rectangle, once the board's assets are in the build.
+    for (const Placed& place : Pictures)
+        DrawScaled(Decode(std::string(FB_ASSETS_DIR "/") + place.File, place), place, pixels,
+                   pitch);
 
     DrawText(face, pixels, pitch);
 

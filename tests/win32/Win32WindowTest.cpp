@@ -56,6 +56,7 @@ protected:
         params.ClientSize = client;
         params.Position = position;
         params.OwnedByApplicationWindow = owned;
+        params.ApplicationTitle = "fridgeboard-тест";
         return FBackend.CreateWindow(params, FEvents);
     }
     static HWND HandleOf(const std::unique_ptr<Platform::Window>& window) {
@@ -191,7 +192,7 @@ TEST_F(Win32WindowTest, TheApplicationWindowOwnsTheFormsThatAskForIt) {
     ASSERT_NE(application, nullptr);
     wchar_t title[64] = {};
     GetWindowTextW(application, title, 64);
-    EXPECT_STREQ(title, L"Win32_unit_tests");
+    EXPECT_STREQ(title, L"fridgeboard-тест"); // the title the application gave
     owned->Show();
     Pump(handle);
     EXPECT_TRUE(IsWindowVisible(application)) << "it holds the task bar button";

@@ -78,4 +78,5 @@ SizedFace* FaceChain::OpenFallback(const FontQuery::Candidate& candidate) {
     return face;
 }
 
+
 } // namespace Text

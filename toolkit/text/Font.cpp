@@ -3,6 +3,7 @@
 #include "toolkit/text/CharsetLanguage.h"
 #include "toolkit/text/FaceChain.h"
 #include "toolkit/text/FontLibrary.h"
+#include "toolkit/text/FontSystem.h"
 #include "toolkit/text/LineLayout.h"
 
 #include <cstdio>
@@ -17,17 +18,6 @@ namespace Text {
 
 namespace {
 
-struct FontSpecHash {
-    std::size_t operator()(const FontSpec& request) const {
-        std::size_t hash = std::hash<std::string>{}(request.Face);
-        for (const int part : {request.Height, int{request.Bold}, int{request.Italic},
-                               int{request.Underline}, int{request.StrikeOut}, request.Charset,
-                               static_cast<int>(request.Pitch), static_cast<int>(request.Quality)})
-            hash = hash * 31 + std::hash<int>{}(part);
-        return hash;
-    }
-};
-
 hb_language_t LanguageOf(const FontSpec& request) {
     const std::string_view language = LanguageForCharset(request.Charset);
     return language.empty()
@@ -37,27 +27,12 @@ hb_language_t LanguageOf(const FontSpec& request) {
 
 } // namespace
 
-Result<std::shared_ptr<const Font>, FontError> Font::TryOpen(const FontSpec& request) {
-    static std::unordered_map<FontSpec, std::shared_ptr<const Font>, FontSpecHash> opened;
-    const auto lock = LockFonts();
-    if (auto found = opened.find(request); found != opened.end()) return found->second;
+Result<std::shared_ptr<const Font>, FontError> Font::Make(const FontSpec& request) {
     std::unique_ptr<FaceChain> faces = TRY(FaceChain::Open(request));
-    std::shared_ptr<const Font> font(new Font(request, std::move(faces)));
-    opened.emplace(request, font);
-    return font;
+    return std::shared_ptr<const Font>(new Font(request, std::move(faces)));
 }
 
-std::shared_ptr<const Font> Font::Open(const FontSpec& request) {
-    auto font = TryOpen(request);
-    if (font) return std::move(font).Value();
-    static std::once_flag reported;
-    std::call_once(reported, [&] {
-        std::fprintf(stderr, "no font to draw text with: %s\n", font.Error().Message.c_str());
-    });
-    return std::shared_ptr<const Font>(new Font(request, nullptr));
-}
-
-Font::Font(FontSpec request, std::unique_ptr<FaceChain> faces)
+Font::Font(FontSpec request, std::shared_ptr<FaceChain> faces)
     : FRequest(std::move(request)), FFaces(std::move(faces)) {
     if (FFaces) {
         FAscent = FFaces->Line().Ascent;

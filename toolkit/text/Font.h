@@ -45,12 +45,15 @@ public:
     int Descent() const { return FDescent; }
 
 private:
-    Font(FontSpec request, std::unique_ptr<FaceChain> faces);
+    // Shared ownership only so that the blank font can be made where FaceChain is not known.
+    Font(FontSpec request, std::shared_ptr<FaceChain> faces);
+    // A new font for the request, made by the platform's half of this room.
+    static Result<std::shared_ptr<const Font>, FontError> Make(const FontSpec& request);
 
     FontSpec FRequest;
     // Glyph caches and fallback faces fill in as text comes; LockFonts() guards them. Null only
     // in the font that stands in when there is none.
-    std::unique_ptr<FaceChain> FFaces;
+    std::shared_ptr<FaceChain> FFaces;
     int FAscent = 0;
     int FDescent = 0;
 };

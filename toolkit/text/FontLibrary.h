@@ -7,15 +7,14 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <mutex>
+#include "toolkit/text/FontSystem.h"
 
 namespace Text {
 
 // Starts both libraries the first time; later calls return the same library or the same error.
 Result<FT_Library, FontError> SharedFreeType();
 
-// FreeType lets one thread at a time use a library and its faces, and the font cache and glyph
-// caches are shared too: every use of them holds this lock.
-std::unique_lock<std::mutex> LockFonts();
+// LockFonts() (FontSystem.h) also serialises FreeType, which lets one thread at a time use a
+// library and its faces.
 
 } // namespace Text

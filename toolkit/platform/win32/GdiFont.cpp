@@ -11,6 +11,7 @@
 #include "toolkit/platform/win32/Win32.h"
 #include "toolkit/text/CoverageBlend.h"
 #include "toolkit/text/Font.h"
+#include "toolkit/text/FontSystem.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,17 +45,6 @@ private:
 };
 
 namespace {
-
-struct FontSpecHash {
-    std::size_t operator()(const FontSpec& request) const {
-        std::size_t hash = std::hash<std::string>{}(request.Face);
-        for (const int part : {request.Height, int{request.Bold}, int{request.Italic},
-                               int{request.Underline}, int{request.StrikeOut}, request.Charset,
-                               static_cast<int>(request.Pitch), static_cast<int>(request.Quality)})
-            hash = hash * 31 + std::hash<int>{}(part);
-        return hash;
-    }
-};
 
 BYTE PitchOf(Pitch pitch) {
     switch (pitch) {
@@ -124,12 +114,14 @@ std::wstring ToUtf16(std::u32string_view text) {
     return wide;
 }
 
-std::mutex& FontsMutex() {
+} // namespace
+
+std::unique_lock<std::mutex> LockFonts() {
     static std::mutex mutex;
-    return mutex;
+    return std::unique_lock(mutex);
 }
 
-Result<std::unique_ptr<FaceChain>, FontError> OpenFace(const FontSpec& request) {
+Result<std::shared_ptr<const Font>, FontError> Font::Make(const FontSpec& request) {
     const LOGFONTW logical = LogicalFont(request);
     HFONT font = CreateFontIndirectW(&logical);
     if (!font) return FontError{"CreateFontIndirectW refused the font \"" + request.Face + "\""};
@@ -142,32 +134,10 @@ Result<std::unique_ptr<FaceChain>, FontError> OpenFace(const FontSpec& request) 
     wchar_t family[LF_FACESIZE] = {};
     if (const int length = GetTextFaceW(dc, LF_FACESIZE, family); length > 0)
         faces->Family = Win32::ToUtf8(std::wstring_view(family, std::wcslen(family)));
-    return faces;
+    return std::shared_ptr<const Font>(new Font(request, std::move(faces)));
 }
 
-} // namespace
-
-Result<std::shared_ptr<const Font>, FontError> Font::TryOpen(const FontSpec& request) {
-    static std::unordered_map<FontSpec, std::shared_ptr<const Font>, FontSpecHash> opened;
-    const std::lock_guard lock(FontsMutex());
-    if (auto found = opened.find(request); found != opened.end()) return found->second;
-    std::unique_ptr<FaceChain> faces = TRY(OpenFace(request));
-    std::shared_ptr<const Font> font(new Font(request, std::move(faces)));
-    opened.emplace(request, font);
-    return font;
-}
-
-std::shared_ptr<const Font> Font::Open(const FontSpec& request) {
-    auto font = TryOpen(request);
-    if (font) return std::move(font).Value();
-    static std::once_flag reported;
-    std::call_once(reported, [&] {
-        std::fprintf(stderr, "no font to draw text with: %s\n", font.Error().Message.c_str());
-    });
-    return std::shared_ptr<const Font>(new Font(request, nullptr));
-}
-
-Font::Font(FontSpec request, std::unique_ptr<FaceChain> faces)
+Font::Font(FontSpec request, std::shared_ptr<FaceChain> faces)
     : FRequest(std::move(request)), FFaces(std::move(faces)) {
     if (FFaces) {
         TEXTMETRICW metrics{};
@@ -192,7 +162,7 @@ std::string_view Font::MatchedFile() const {
 TextExtent Font::Measure(std::u32string_view text) const {
     if (!FFaces || text.empty()) return {0, Ascent() + Descent()};
     const std::wstring wide = ToUtf16(text);
-    const std::lock_guard lock(FontsMutex());
+    const auto lock = LockFonts();
     SIZE extent{};
     GetTextExtentPoint32W(FFaces->Dc(), wide.data(), static_cast<int>(wide.size()), &extent);
     return {static_cast<int>(extent.cx), Ascent() + Descent()};
@@ -212,7 +182,7 @@ void Font::Draw(Graphics::Bitmap& target, const TRect& clip, TPoint origin,
             .Intersect(target.Bounds());
     if (area.IsEmpty()) return;
 
-    const std::lock_guard lock(FontsMutex());
+    const auto lock = LockFonts();
     Win32::DibSurface mask;
     mask.Resize({area.Width(), area.Height()});
     if (mask.Pixels().IsEmpty()) return;

@@ -1,0 +1,48 @@
+// Fonts are opened once per request and shared, on every platform.
+
+#include "toolkit/text/Font.h"
+#include "toolkit/text/FontSystem.h"
+
+#include <mutex>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+namespace Text {
+namespace {
+
+struct FontSpecHash {
+    std::size_t operator()(const FontSpec& request) const {
+        std::size_t hash = std::hash<std::string>{}(request.Face);
+        for (const int part : {request.Height, int{request.Bold}, int{request.Italic},
+                               int{request.Underline}, int{request.StrikeOut}, request.Charset,
+                               static_cast<int>(request.Pitch), static_cast<int>(request.Quality)})
+            hash = hash * 31 + std::hash<int>{}(part);
+        return hash;
+    }
+};
+
+} // namespace
+
+Result<std::shared_ptr<const Font>, FontError> Font::TryOpen(const FontSpec& request) {
+    static std::unordered_map<FontSpec, std::shared_ptr<const Font>, FontSpecHash> opened;
+    const auto lock = LockFonts();
+    if (auto found = opened.find(request); found != opened.end()) return found->second;
+    std::shared_ptr<const Font> font = TRY(Make(request));
+    opened.emplace(request, font);
+    return font;
+}
+
+std::shared_ptr<const Font> Font::Open(const FontSpec& request) {
+    auto font = TryOpen(request);
+    if (font) return std::move(font).Value();
+    static std::once_flag reported;
+    std::call_once(reported, [&] {
+        std::fprintf(stderr, "no font to draw text with: %s\n", font.Error().Message.c_str());
+    });
+    return std::shared_ptr<const Font>(new Font(request, nullptr));
+}
+
+} // namespace Text
