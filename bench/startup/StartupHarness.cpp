@@ -1,6 +1,6 @@
 // Start-up of any X11 program: the time from exec to its first frame on screen, and its peak
-// memory, over several runs. The program runs under the X server and window manager of $DISPLAY
-// (an EWMH manager: the program's window is found in its client list).
+// memory, over several runs, taken in turns. The program runs under the X server and window manager
+// of $DISPLAY (an EWMH manager: the program's window is found in its client list).
 //
 //   startup-harness [--runs N] [--timeout SECONDS] COMMAND...
 //
@@ -392,29 +392,40 @@ int main(int argc, char** argv) {
     }
     Harness& harness = created.Value();
 
+    // Round by round, one run of each program: a machine whose load changes while the table is
+    // made weighs on every program alike.
+    struct Series {
+        std::vector<double> Frames;
+        std::vector<long> PeakRss;
+        bool Failed = false;
+    };
+    std::vector<Series> series(commands.size());
+    bool allMeasured = true;
+    for (int run = 0; run < runs; ++run)
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            if (series[i].Failed) continue;
+            Result<RunResult, std::string> measured =
+                harness.Measure(commands[i], std::chrono::seconds(timeoutSeconds));
+            if (!measured) {
+                std::fprintf(stderr, "startup-harness: %s: run %d %s\n", commands[i].Text.c_str(),
+                             run + 1, measured.Error().c_str());
+                series[i].Failed = true;
+                allMeasured = false;
+                continue;
+            }
+            series[i].Frames.push_back(measured.Value().FrameMs);
+            series[i].PeakRss.push_back(measured.Value().PeakRssKiB);
+        }
+
     std::printf("%-40s %5s %13s %10s %13s\n", "program", "runs", "frame median", "frame min",
                 "peak RSS");
-    bool allMeasured = true;
-    for (const Command& command : commands) {
-        std::vector<double> frames;
-        std::vector<long> peakRss;
-        for (int run = 0; run < runs; ++run) {
-            Result<RunResult, std::string> measured =
-                harness.Measure(command, std::chrono::seconds(timeoutSeconds));
-            if (!measured) {
-                std::fprintf(stderr, "startup-harness: %s: run %d %s\n", command.Text.c_str(),
-                             run + 1, measured.Error().c_str());
-                allMeasured = false;
-                break;
-            }
-            frames.push_back(measured.Value().FrameMs);
-            peakRss.push_back(measured.Value().PeakRssKiB);
-        }
-        if (frames.empty()) continue;
-        std::printf("%-40.40s %5zu %10.2f ms %7.2f ms %9.1f MiB\n", command.Text.c_str(),
-                    frames.size(), Median(frames), *std::min_element(frames.begin(), frames.end()),
-                    static_cast<double>(Median(peakRss)) / 1024);
-        std::fflush(stdout);
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const Series& measured = series[i];
+        if (measured.Frames.empty()) continue;
+        std::printf("%-40.40s %5zu %10.2f ms %7.2f ms %9.1f MiB\n", commands[i].Text.c_str(),
+                    measured.Frames.size(), Median(measured.Frames),
+                    *std::min_element(measured.Frames.begin(), measured.Frames.end()),
+                    static_cast<double>(Median(measured.PeakRss)) / 1024);
     }
     XCloseDisplay(display);
     return allMeasured ? 0 : 1;

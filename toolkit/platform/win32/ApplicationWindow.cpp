@@ -1,30 +1,18 @@
 #include "toolkit/platform/win32/ApplicationWindow.h"
 
+#include "toolkit/platform/win32/WindowClass.h"
+
 namespace Win32 {
 
 namespace {
 
 constexpr wchar_t ClassName[] = L"FridgeboardApplication";
 
-void RegisterOnce(HINSTANCE instance, WNDPROC windowProc) {
-    static const bool registered = [&] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = windowProc;
-        windowClass.hInstance = instance;
-        windowClass.hIcon = LoadIconW(instance, L"MAINICON");
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.lpszClassName = ClassName;
-        return RegisterClassExW(&windowClass) != 0;
-    }();
-    (void)registered;
-}
-
 } // namespace
 
 ApplicationWindow::ApplicationWindow(const std::wstring& title) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    RegisterOnce(instance, &WindowProc);
+    RegisterWindowClassOnce<ApplicationWindow>(ClassName, &WindowProcedure<ApplicationWindow>);
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
     const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
     FHandle = CreateWindowExW(0, ClassName, title.c_str(),
@@ -40,19 +28,6 @@ ApplicationWindow::~ApplicationWindow() {
 
 void ApplicationWindow::Show() {
     if (FHandle && !IsWindowVisible(FHandle)) ShowWindow(FHandle, SW_SHOWNOACTIVATE);
-}
-
-LRESULT CALLBACK ApplicationWindow::WindowProc(HWND handle, UINT message, WPARAM wParam,
-                                               LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* window = static_cast<ApplicationWindow*>(
-            reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-        window->FHandle = handle;
-        SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
-    }
-    auto* window = reinterpret_cast<ApplicationWindow*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
-    return window ? window->Handle(message, wParam, lParam)
-                  : DefWindowProcW(handle, message, wParam, lParam);
 }
 
 LRESULT ApplicationWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -12,6 +12,8 @@
 
 #include "toolkit/platform/win32/Win32Window.h"
 
+#include "toolkit/platform/win32/WindowClass.h"
+
 #include "toolkit/platform/win32/DpiSupport.h"
 #include "toolkit/platform/win32/Wide.h"
 
@@ -30,24 +32,6 @@ constexpr wchar_t ClassName[] = L"FridgeboardForm";
 constexpr DWORD Style = WS_OVERLAPPEDWINDOW;
 constexpr DWORD ExStyle = 0;
 
-void RegisterOnce(HINSTANCE instance, WNDPROC windowProc) {
-    static const bool registered = [&] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = windowProc;
-        windowClass.hInstance = instance;
-        windowClass.hIcon = LoadIconW(instance, L"MAINICON");
-        windowClass.hIconSm = static_cast<HICON>(
-            LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                       GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        // No background brush: every pixel of the client area comes from the back buffer.
-        windowClass.lpszClassName = ClassName;
-        return RegisterClassExW(&windowClass) != 0;
-    }();
-    (void)registered;
-}
-
 TPoint PointOf(LPARAM lParam) {
     // Signed: with the mouse captured, a point left of or above the client area is negative.
     return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
@@ -59,7 +43,7 @@ Win32Window::Win32Window(const Platform::WindowParams& params, Platform::WindowE
                          HWND owner)
     : FEvents(events), FOwner(owner) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    RegisterOnce(instance, &WindowProc);
+    RegisterWindowClassOnce<Win32Window>(ClassName, &WindowProcedure<Win32Window>);
     // The monitor is not known before the window exists: size it for the system DPI first and
     // correct the frame for its own DPI once it has one.
     const TSize frame = FrameSizeFor(params.ClientSize, Style, ExStyle, SystemDpi());
@@ -124,18 +108,6 @@ void Win32Window::FitClientSize(TSize client) {
     const TSize frame = FrameSizeFor(client, Style, ExStyle, WindowDpi(FHandle));
     SetWindowPos(FHandle, nullptr, 0, 0, frame.Width, frame.Height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-LRESULT CALLBACK Win32Window::WindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* created = static_cast<Win32Window*>(
-            reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-        created->FHandle = handle;
-        SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-    }
-    auto* window = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
-    return window ? window->Handle(message, wParam, lParam)
-                  : DefWindowProcW(handle, message, wParam, lParam);
 }
 
 LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
