@@ -309,15 +309,6 @@ private:
         return error;
     }
 
-    static std::string ComponentPath(const std::vector<const ObjectRecord*>& path) {
-        std::string text;
-        for (const ObjectRecord* record : path) {
-            if (!text.empty()) text += '.';
-            // An unnamed object is still worth locating by its class.
-            text += record->Name.empty() ? record->ClassName : record->Name;
-        }
-        return text;
-    }
 
     ByteReader FReader;
     Dialect FDialect;

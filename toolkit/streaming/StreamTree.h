@@ -85,4 +85,8 @@ struct ObjectRecord {
     int Line = 0, Column = 0;
 };
 
+// Where a record stands, as errors name it: "Form1.Panel1.Button2"; an unnamed object is still
+// worth locating by its class.
+std::string ComponentPath(const std::vector<const ObjectRecord*>& path);
+
 } // namespace Streaming

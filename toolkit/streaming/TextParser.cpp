@@ -286,10 +286,7 @@ private:
         error.File = FFileName;
         error.Line = where.Line;
         error.Column = where.Column;
-        for (const ObjectRecord* record : FPath) {
-            if (!error.ComponentPath.empty()) error.ComponentPath += '.';
-            error.ComponentPath += record->Name.empty() ? record->ClassName : record->Name;
-        }
+        error.ComponentPath = ComponentPath(FPath);
         error.Property = FProperty;
         return error;
     }
