@@ -25,6 +25,7 @@ void Build(std::span<const std::uint8_t> bytes, const TLibraryProfile& profile) 
     auto built = Streaming::BuildComponents(
         record.Value(), *form, {.StringType = profile.CaptionType, .SourceDialect = profile.Dialect});
     if (!built) return;
+    for (TComponent* component : built.Value()) component->SetLoading(false);
     for (TComponent* component : built.Value()) component->Loaded();
     form->Show();
 }

@@ -86,6 +86,7 @@ Result<void, std::string> TCustomForm::ReadDescription() {
         record.Value(), *this, {.StringType = Profile().CaptionType, .SourceDialect = Profile().Dialect});
     if (!built) return built.Error().Message();
     // The controls settle first (a label measures its text), then the form lays them out.
+    for (TComponent* component : built.Value()) component->SetLoading(false);
     for (std::size_t i = 1; i < built.Value().size(); ++i) built.Value()[i]->Loaded();
     Loaded();
     return {};

@@ -90,8 +90,9 @@ std::u32string TLabel::ShownText() const {
 }
 
 void TLabel::AdjustBounds() {
-    // Until it stands in a form, a label has no font to measure with.
-    if (!FAutoSize || !Form()) return;
+    // Until it stands in a form, a label has no font to measure with; while it is being read,
+    // its font is not complete yet.
+    if (!FAutoSize || !Form() || Loading()) return;
     std::u32string text = ShownText();
     if (text.empty()) text = U" ";
     const Text::TextExtent extent = Font().Handle().Measure(text);

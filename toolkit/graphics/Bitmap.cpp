@@ -1,12 +1,25 @@
 #include "toolkit/graphics/Bitmap.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Graphics {
 
-Bitmap::Bitmap(int width, int height, std::uint32_t fill)
-    : FOwned(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill),
-      FPixels(FOwned.data()), FWidth(width), FHeight(height), FPitch(width) {}
+Bitmap Bitmap::Uninitialized(int width, int height) {
+    Bitmap bitmap;
+    bitmap.FOwned.reset(
+        new std::uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]);
+    bitmap.FPixels = bitmap.FOwned.get();
+    bitmap.FWidth = width;
+    bitmap.FHeight = height;
+    bitmap.FPitch = width;
+    return bitmap;
+}
+
+Bitmap::Bitmap(int width, int height, std::uint32_t fill) : Bitmap(Uninitialized(width, height)) {
+    std::fill(FPixels, FPixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+              fill);
+}
 
 Bitmap Bitmap::Wrap(std::uint32_t* pixels, int width, int height, int pitch) {
     Bitmap bitmap;
@@ -17,10 +30,12 @@ Bitmap Bitmap::Wrap(std::uint32_t* pixels, int width, int height, int pitch) {
     return bitmap;
 }
 
-Bitmap::Bitmap(Bitmap&& other) noexcept { *this = std::move(other); }
+Bitmap::Bitmap(Bitmap&& other) noexcept {
+    *this = std::move(other);
+}
 
 Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
-    // Moving a vector keeps its buffer, so a pointer into owned pixels stays valid.
+    // Moving the owned buffer keeps its address, so the pixel pointer stays valid.
     FOwned = std::move(other.FOwned);
     FPixels = std::exchange(other.FPixels, nullptr);
     FWidth = std::exchange(other.FWidth, 0);

@@ -6,7 +6,7 @@
 #include "toolkit/graphics/Geometry.h"
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace Graphics {
 
@@ -14,6 +14,8 @@ class Bitmap {
 public:
     Bitmap() = default;
     Bitmap(int width, int height, std::uint32_t fill = 0);
+    // For a bitmap whose every pixel is about to be written: no pass over the memory first.
+    static Bitmap Uninitialized(int width, int height);
     // Wraps memory it does not own; `pitch` is in pixels.
     static Bitmap Wrap(std::uint32_t* pixels, int width, int height, int pitch);
 
@@ -34,7 +36,7 @@ public:
     std::uint32_t Pixel(int x, int y) const { return Row(y)[x]; }
 
 private:
-    std::vector<std::uint32_t> FOwned;
+    std::unique_ptr<std::uint32_t[]> FOwned;
     std::uint32_t* FPixels = nullptr;
     int FWidth = 0;
     int FHeight = 0;

@@ -84,7 +84,8 @@ bool DecodeInto(Decompressor& decompressor, std::span<const std::uint8_t> bytes,
     codec.out_color_space =
         std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
     jpeg_start_decompress(&codec);
-    bitmap = Bitmap(static_cast<int>(codec.output_width), static_cast<int>(codec.output_height));
+    bitmap = Bitmap::Uninitialized(static_cast<int>(codec.output_width),
+                                   static_cast<int>(codec.output_height));
     while (codec.output_scanline < codec.output_height) {
         constexpr JDIMENSION MaxRowsPerCall = 8;
         JSAMPROW rows[MaxRowsPerCall];

@@ -49,7 +49,7 @@ void TJPEGImage::Draw(Graphics::Canvas& canvas, const TRect& rect) {
         return;
     }
     if (FScaled.Size() != TSize{rect.Width(), rect.Height()}) {
-        FScaled = Graphics::Bitmap(rect.Width(), rect.Height());
+        FScaled = Graphics::Bitmap::Uninitialized(rect.Width(), rect.Height());
         Graphics::ScaleBitmap(*decoded, FScaled);
     }
     canvas.Draw(rect, FScaled);

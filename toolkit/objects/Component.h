@@ -42,11 +42,16 @@ public:
     virtual void SetParentComponent(TComponent* /*parent*/) {}
     // Called once on every component a description built, after all values are set.
     virtual void Loaded() {}
+    // While a description is read into it: work that depends on several values (a label's
+    // size) waits for Loaded.
+    bool Loading() const { return FLoading; }
+    void SetLoading(bool loading) { FLoading = loading; }
 
 private:
     TComponent* FOwner;
     std::string FName;
     std::vector<TComponent*> FComponents;
+    bool FLoading = false;
 };
 
 // The class a component is, by its registered information.

@@ -22,6 +22,7 @@ public:
         if (!SameIdentifier(record.ClassName, FRoot.ClassType().Name))
             return Fail(ErrorKind::UnknownClass, record.ClassName, record, record.Name);
         FRoot.SetName(record.Name);
+        FRoot.SetLoading(true);
         FBuilt.push_back(&FRoot);
         TRY(BuildRecord(record, FRoot, record.Name));
         return std::move(FBuilt);
@@ -52,6 +53,7 @@ private:
                             " for field " + child.Name,
                         child, path);
         TComponent* component = info->Create(&FRoot);
+        component->SetLoading(true);
         component->SetName(child.Name);
         if (field) field->Assign(FRoot, component);
         component->SetParentComponent(&parent);

@@ -19,8 +19,8 @@ struct BuildOptions {
     Dialect SourceDialect = Dialect::A;
 };
 
-// Returns every component built, the root first, in creation order; Loaded is left to the
-// caller, who calls it once all of them exist.
+// Returns every component built, the root first, in creation order, each still Loading; ending
+// that and calling Loaded is left to the caller, once all of them exist.
 Result<std::vector<TComponent*>, StreamError> BuildComponents(const ObjectRecord& record,
                                                               TComponent& root,
                                                               const BuildOptions& options);

@@ -120,7 +120,7 @@ Result<Bitmap, JpegError> DecodeWithWic(std::span<const std::uint8_t> bytes,
     ComRef<IWICBitmapSource> converted;
     if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, frame.Get(), converted.Out())))
         return JpegError::Unsupported;
-    Bitmap bitmap(static_cast<int>(width), static_cast<int>(height));
+    Bitmap bitmap = Bitmap::Uninitialized(static_cast<int>(width), static_cast<int>(height));
     const UINT stride = static_cast<UINT>(bitmap.Pitch()) * 4;
     if (FAILED(converted->CopyPixels(nullptr, stride, stride * height,
                                      reinterpret_cast<BYTE*>(bitmap.Row(0)))))

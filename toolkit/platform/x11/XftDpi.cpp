@@ -1,11 +1,11 @@
 #include "toolkit/platform/x11/XftDpi.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xresource.h>
 #include <charconv>
 #include <cmath>
-#include <mutex>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Platform::X11 {
 
@@ -27,22 +27,60 @@ std::optional<int> ParseDpiValue(std::string_view text) {
     return static_cast<int>(std::lround(dpi));
 }
 
+// Whether a resource name such as "Xft.dpi", "Xft*dpi" or "*dpi" names Xft.dpi (class Xft.Dpi)
+// as the X resource manager matches them: '.' binds tightly, '*' skips any levels, '?' is any
+// one component.
+bool NamesXftDpi(std::string_view pattern) {
+    struct Level {
+        std::string_view Name, Class;
+    };
+    constexpr Level Query[] = {{"Xft", "Xft"}, {"dpi", "Dpi"}};
+    // Components with the binding before each: true for loose.
+    std::vector<std::pair<bool, std::string_view>> components;
+    bool loose = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= pattern.size(); ++i) {
+        if (i < pattern.size() && pattern[i] != '.' && pattern[i] != '*') continue;
+        if (i > start) {
+            components.emplace_back(loose, pattern.substr(start, i - start));
+            loose = false;
+        }
+        if (i < pattern.size() && pattern[i] == '*') loose = true;
+        start = i + 1;
+    }
+    const auto matches = [&](auto&& self, std::size_t c, std::size_t q) -> bool {
+        if (c == components.size()) return q == std::size(Query);
+        if (q == std::size(Query)) return false;
+        const auto& [isLoose, name] = components[c];
+        const bool here = name == "?" || name == Query[q].Name || name == Query[q].Class;
+        if (here && self(self, c + 1, q + 1)) return true;
+        return isLoose && self(self, c, q + 1);
+    };
+    return !components.empty() && matches(matches, 0, 0);
+}
+
 } // namespace
 
+// The resource text is read line by line here rather than through Xlib's resource manager,
+// whose first use sets up the X locale at a cost of about a millisecond at start-up. A tight
+// "Xft.dpi" wins over looser lines; among equals, the last one.
 std::optional<int> ParseXftDpi(std::string_view resources) {
-    static std::once_flag initialised;
-    std::call_once(initialised, XrmInitialize);
-
-    const std::string text(resources);
-    XrmDatabase database = XrmGetStringDatabase(text.c_str());
-    if (!database) return std::nullopt;
-    char* type = nullptr;
-    XrmValue value{};
-    std::optional<int> dpi;
-    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr)
-        dpi = ParseDpiValue({value.addr, value.size});
-    XrmDestroyDatabase(database);
-    return dpi;
+    std::optional<int> exact, loose;
+    while (!resources.empty()) {
+        const std::size_t end = resources.find('\n');
+        std::string_view line = resources.substr(0, end);
+        resources.remove_prefix(end == std::string_view::npos ? resources.size() : end + 1);
+        const std::size_t colon = line.find(':');
+        if (line.empty() || line.front() == '!' || colon == std::string_view::npos) continue;
+        std::string_view name = line.substr(0, colon);
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
+            name.remove_suffix(1);
+        while (!name.empty() && (name.front() == ' ' || name.front() == '\t'))
+            name.remove_prefix(1);
+        if (!NamesXftDpi(name)) continue;
+        (name == "Xft.dpi" ? exact : loose) = ParseDpiValue(line.substr(colon + 1));
+    }
+    return exact ? exact : loose;
 }
 
 } // namespace Platform::X11
