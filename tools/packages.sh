@@ -39,5 +39,5 @@ ensure_packages() {
     echo "Installing ${missing[*]}" >&2
     [ -n "$foreign" ] && dpkg --add-architecture i386
     apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 }
