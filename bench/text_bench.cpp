@@ -8,15 +8,15 @@ namespace {
 
 constexpr std::u32string_view Caption = U"Не забудь про тренування о 18";
 
-Text::FontSpec LabelRequest(int height = -32) {
-    Text::FontSpec request;
+Text::FontRequest LabelRequest(int height = -32) {
+    Text::FontRequest request;
     request.Face = "MS Sans Serif";
     request.Height = height;
     request.Bold = true;
     return request;
 }
 
-void OpenMeasureDraw(const Text::FontSpec& request, Graphics::Bitmap& bitmap) {
+void OpenMeasureDraw(const Text::FontRequest& request, Graphics::Bitmap& bitmap) {
     const auto font = Text::Font::Open(request);
     const Text::TextExtent extent = font->Measure(Caption);
     font->Draw(bitmap, bitmap.Bounds(), {0, 0}, Caption, 0);
@@ -42,7 +42,7 @@ void BM_NewFontOpenMeasureDraw(benchmark::State& state) {
 BENCHMARK(BM_NewFontOpenMeasureDraw)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenCached(benchmark::State& state) {
-    const Text::FontSpec request = LabelRequest();
+    const Text::FontRequest request = LabelRequest();
     for (auto _ : state)
         benchmark::DoNotOptimize(Text::Font::Open(request));
 }

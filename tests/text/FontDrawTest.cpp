@@ -6,7 +6,7 @@
 namespace {
 
 using Graphics::Bitmap;
-using Text::FontSpec;
+using Text::FontRequest;
 
 constexpr std::uint32_t White = 0xFFFFFFFF;
 constexpr std::uint32_t TextRgb = 0x1030C0;
@@ -32,7 +32,7 @@ Ink InkOn(const Bitmap& bitmap, std::uint32_t background) {
     return ink;
 }
 
-class LabelDrawing : public testing::TestWithParam<FontSpec> {
+class LabelDrawing : public testing::TestWithParam<FontRequest> {
 protected:
     std::shared_ptr<const Text::Font> FFont = LabelFonts::Open(GetParam());
     std::u32string_view FText = GetParam().Bold ? LabelFonts::Reminder : LabelFonts::Plants;
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Labels, LabelDrawing,
                              return testCase.param.Bold ? "Reminder" : "Plants";
                          });
 
-Bitmap Drawn(const FontSpec& request, std::u32string_view text) {
+Bitmap Drawn(const FontRequest& request, std::u32string_view text) {
     const auto font = LabelFonts::Open(request);
     const Text::TextExtent extent = font->Measure(text);
     Bitmap bitmap(extent.Width + 20, extent.Height, White);
@@ -144,7 +144,7 @@ Bitmap Drawn(const FontSpec& request, std::u32string_view text) {
 }
 
 TEST(DrawQuality, NonAntialiasedPaintsOnlyWholePixels) {
-    FontSpec request = LabelFonts::PlantsFont();
+    FontRequest request = LabelFonts::PlantsFont();
     request.Quality = Text::Quality::NonAntialiased;
     const Ink ink = InkOn(Drawn(request, LabelFonts::Plants), White);
     EXPECT_GT(ink.Full, 0);
@@ -168,7 +168,7 @@ double InkColumn(const Bitmap& bitmap, int top, int bottom) {
 }
 
 // How far the upper half of the ink of upright strokes sits right of its lower half, in pixels.
-double Lean(const FontSpec& request, std::u32string_view strokes) {
+double Lean(const FontRequest& request, std::u32string_view strokes) {
     const Bitmap bitmap = Drawn(request, strokes);
     const TRect box = InkOn(bitmap, White).Box;
     const int middle = (box.Top + box.Bottom) / 2;
@@ -176,7 +176,7 @@ double Lean(const FontSpec& request, std::u32string_view strokes) {
 }
 
 TEST(DrawStyle, ItalicLeansRight) {
-    FontSpec request;
+    FontRequest request;
     request.Face = "MS Sans Serif";
     request.Height = -40;
     EXPECT_NEAR(Lean(request, U"ІІІ"), 0.0, 0.5);
@@ -187,13 +187,13 @@ TEST(DrawStyle, ItalicLeansRight) {
 // DejaVu Math TeX Gyre (fonts-dejavu-extra) comes in one face only, and with Latin letters but
 // no Cyrillic ones.
 TEST(DrawStyle, FamilyWithOneFaceGetsSyntheticBoldAndItalic) {
-    FontSpec request;
+    FontRequest request;
     request.Face = "DejaVu Math TeX Gyre";
     request.Height = -40;
     const auto regular = LabelFonts::Open(request);
     if (regular->MatchedFamily() != request.Face) GTEST_SKIP() << "fonts-dejavu-extra is missing";
 
-    FontSpec bold = request;
+    FontRequest bold = request;
     bold.Bold = true;
     ASSERT_EQ(LabelFonts::Open(bold)->MatchedFile(), regular->MatchedFile());
     const std::u32string_view text = U"Fridge board";
@@ -203,7 +203,7 @@ TEST(DrawStyle, FamilyWithOneFaceGetsSyntheticBoldAndItalic) {
     EXPECT_EQ(extra % static_cast<int>(text.size()), 0);
     EXPECT_GT(InkOn(Drawn(bold, text), White).Full, InkOn(Drawn(request, text), White).Full);
 
-    FontSpec italic = request;
+    FontRequest italic = request;
     italic.Italic = true;
     ASSERT_EQ(LabelFonts::Open(italic)->MatchedFile(), regular->MatchedFile());
     EXPECT_NEAR(Lean(request, U"III"), 0.0, 0.5);
@@ -213,7 +213,7 @@ TEST(DrawStyle, FamilyWithOneFaceGetsSyntheticBoldAndItalic) {
 }
 
 TEST(DrawStyle, UnderlineAndStrikeOutRunTheWholeAdvance) {
-    FontSpec request = LabelFonts::PlantsFont();
+    FontRequest request = LabelFonts::PlantsFont();
     const auto font = LabelFonts::Open(request);
     const int width = font->Measure(LabelFonts::Plants).Width;
     // A full row of text colour, from the origin across the advance, below or above baseline.
@@ -237,7 +237,7 @@ TEST(DrawStyle, UnderlineAndStrikeOutRunTheWholeAdvance) {
 }
 
 TEST(DrawLayout, LatinAfterARightToLeftRunKeepsItsOrder) {
-    FontSpec request;
+    FontRequest request;
     request.Face = "DejaVu Sans";
     request.Height = -30;
     const std::u32string_view latin = U" AB";

@@ -6,7 +6,7 @@
 namespace {
 
 using Graphics::Bitmap;
-using Text::FontSpec;
+using Text::FontRequest;
 
 // Hebrew is in DejaVu Sans but not in DejaVu Sans Mono; U+10FFFD, a private-use code point, is
 // in no installed font, so it draws as the primary face's missing-glyph box.
@@ -15,8 +15,8 @@ constexpr std::u32string_view Unassigned = U"\U0010FFFD";
 
 class Fallback : public testing::Test {
 protected:
-    static FontSpec MonoRequest() {
-        FontSpec request;
+    static FontRequest MonoRequest() {
+        FontRequest request;
         request.Face = "DejaVu Sans Mono";
         request.Height = -30;
         return request;

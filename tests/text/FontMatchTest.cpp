@@ -6,11 +6,11 @@
 
 namespace {
 
-using Text::FontSpec;
+using Text::FontRequest;
 
 struct LabelCase {
     const char* Name;
-    FontSpec Request;
+    FontRequest Request;
     std::u32string_view Text;
 };
 
@@ -35,14 +35,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FontOpen, SecondOpenOfAnEqualRequestReturnsTheSameFont) {
     const auto first = LabelFonts::Open(LabelFonts::ReminderFont());
     EXPECT_EQ(LabelFonts::Open(LabelFonts::ReminderFont()), first);
-    FontSpec underlined = LabelFonts::ReminderFont();
+    FontRequest underlined = LabelFonts::ReminderFont();
     underlined.Underline = true;
     EXPECT_NE(LabelFonts::Open(underlined), first);
 }
 
 TEST(FontOpen, InstalledFaceIsMatchedByNameAndTheVerticalPrefixIsIgnored) {
     for (const char* face : {"DejaVu Serif", "@DejaVu Serif", "  DejaVu Serif "}) {
-        FontSpec request;
+        FontRequest request;
         request.Face = face;
         EXPECT_EQ(LabelFonts::Open(request)->MatchedFamily(), "DejaVu Serif") << face;
     }
@@ -58,7 +58,7 @@ struct PitchCase {
 class PitchMatch : public testing::TestWithParam<PitchCase> {};
 
 TEST_P(PitchMatch, PicksAFaceOfThatPitch) {
-    FontSpec request;
+    FontRequest request;
     request.Face = GetParam().Face;
     request.Pitch = GetParam().Pitch;
     request.Charset = Text::Charset::Russian;
@@ -113,7 +113,7 @@ struct LanguageCase {
 class CharsetMatch : public testing::TestWithParam<LanguageCase> {};
 
 TEST_P(CharsetMatch, UnknownFaceFallsBackToAFaceForTheLanguage) {
-    FontSpec request;
+    FontRequest request;
     request.Face = "MS Sans Serif";
     request.Charset = GetParam().Charset;
     const auto font = LabelFonts::Open(request);

@@ -6,10 +6,10 @@
 
 namespace {
 
-using Text::FontSpec;
+using Text::FontRequest;
 
-FontSpec Sized(std::string face, int height, bool bold = false) {
-    FontSpec request;
+FontRequest Sized(std::string face, int height, bool bold = false) {
+    FontRequest request;
     request.Face = std::move(face);
     request.Height = height;
     request.Bold = bold;
@@ -22,7 +22,7 @@ int Rounded(double pixels) {
 
 struct HeightCase {
     const char* Name;
-    FontSpec Request;
+    FontRequest Request;
 };
 
 class LineHeight : public testing::TestWithParam<HeightCase> {};
@@ -74,7 +74,7 @@ TEST_P(CellHeight, PositiveHeightIsTheWholeCell) {
 INSTANTIATE_TEST_SUITE_P(Table, CellHeight, testing::Values(1, 13, 16, 21, 38, 100));
 
 TEST(TextWidth, EmptyTextIsZeroWide) {
-    for (const FontSpec& request : {LabelFonts::ReminderFont(), LabelFonts::PlantsFont()})
+    for (const FontRequest& request : {LabelFonts::ReminderFont(), LabelFonts::PlantsFont()})
         EXPECT_EQ(LabelFonts::Open(request)->Measure(U"").Width, 0);
 }
 

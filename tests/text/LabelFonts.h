@@ -11,23 +11,23 @@ namespace LabelFonts {
 inline constexpr std::u32string_view Reminder = U"Не забудь про тренування о 18";
 inline constexpr std::u32string_view Plants = U"Полити квіти";
 
-inline Text::FontSpec ReminderFont() {
-    Text::FontSpec request;
+inline Text::FontRequest ReminderFont() {
+    Text::FontRequest request;
     request.Face = "MS Sans Serif";
     request.Height = -32;
     request.Bold = true;
     return request;
 }
 
-inline Text::FontSpec PlantsFont() {
-    Text::FontSpec request;
+inline Text::FontRequest PlantsFont() {
+    Text::FontRequest request;
     request.Face = "@Arial Unicode MS";
     request.Height = -21;
     request.Charset = Text::Charset::Russian;
     return request;
 }
 
-inline std::shared_ptr<const Text::Font> Open(const Text::FontSpec& request) {
+inline std::shared_ptr<const Text::Font> Open(const Text::FontRequest& request) {
     auto font = Text::Font::TryOpen(request);
     if (!font) ADD_FAILURE() << font.Error().Message;
     return font ? font.Value() : Text::Font::Open(request);

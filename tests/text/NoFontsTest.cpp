@@ -5,8 +5,8 @@
 
 namespace {
 
-Text::FontSpec LabelRequest() {
-    Text::FontSpec request;
+Text::FontRequest LabelRequest() {
+    Text::FontRequest request;
     request.Face = "MS Sans Serif";
     request.Height = -21;
     request.Charset = Text::Charset::Russian;

@@ -7,17 +7,17 @@
 namespace {
 
 using Text::Font;
-using Text::FontSpec;
+using Text::FontRequest;
 
 constexpr std::uint32_t Paper = 0xFF102030;
 constexpr std::uint32_t Red = 0xFF0000;
 
-FontSpec Spec(int height, bool bold = false) {
-    FontSpec spec;
-    spec.Face = "Tahoma";
-    spec.Height = height;
-    spec.Bold = bold;
-    return spec;
+FontRequest Request(int height, bool bold = false) {
+    FontRequest request;
+    request.Face = "Tahoma";
+    request.Height = height;
+    request.Bold = bold;
+    return request;
 }
 
 // Pixels that differ from the paper, and how many of those are exactly the opaque colour.
@@ -40,33 +40,33 @@ Ink InkOf(const Graphics::Bitmap& bitmap, std::uint32_t rgb) {
     return ink;
 }
 
-Ink Drawn(const FontSpec& spec, std::u32string_view text, const TRect& clip, TPoint origin = {},
+Ink Drawn(const FontRequest& request, std::u32string_view text, const TRect& clip, TPoint origin = {},
           TSize size = {240, 80}) {
     Graphics::Bitmap bitmap(size.Width, size.Height, Paper);
-    Font::Open(spec)->Draw(bitmap, clip, origin, text, Red);
+    Font::Open(request)->Draw(bitmap, clip, origin, text, Red);
     return InkOf(bitmap, Red);
 }
 
 TEST(GdiFont, LineHeightFollowsTheLogicalFontConvention) {
     // Negative: the em without internal leading, so the cell is taller; positive: the cell.
-    const auto em = Font::Open(Spec(-32));
+    const auto em = Font::Open(Request(-32));
     EXPECT_GT(em->Ascent() + em->Descent(), 32);
     EXPECT_LT(em->Ascent() + em->Descent(), 48);
-    const auto cell = Font::Open(Spec(32));
+    const auto cell = Font::Open(Request(32));
     EXPECT_EQ(cell->Ascent() + cell->Descent(), 32);
     EXPECT_EQ(cell->Measure(U"").Height, 32);
     EXPECT_EQ(cell->Measure(U"").Width, 0);
-    const auto zero = Font::Open(Spec(0));
+    const auto zero = Font::Open(Request(0));
     EXPECT_EQ(zero->Ascent() + zero->Descent(),
-              Font::Open(Spec(-Text::DefaultEmPixels))->Measure(U"x").Height);
+              Font::Open(Request(-Text::DefaultEmPixels))->Measure(U"x").Height);
 }
 
 TEST(GdiFont, MeasuresWhatItDraws) {
-    const auto font = Font::Open(Spec(-32, true));
+    const auto font = Font::Open(Request(-32, true));
     const Text::TextExtent extent = font->Measure(U"Зробити уроки");
     EXPECT_GT(extent.Width, font->Measure(U"Зробити").Width);
-    EXPECT_GT(extent.Width, Font::Open(Spec(-32))->Measure(U"Зробити уроки").Width); // bold
-    const Ink ink = Drawn(Spec(-32, true), U"Зробити уроки", {0, 0, 400, 80}, {4, 2}, {400, 80});
+    EXPECT_GT(extent.Width, Font::Open(Request(-32))->Measure(U"Зробити уроки").Width); // bold
+    const Ink ink = Drawn(Request(-32, true), U"Зробити уроки", {0, 0, 400, 80}, {4, 2}, {400, 80});
     ASSERT_GT(ink.Changed, 0);
     EXPECT_GE(ink.Bounds.Left, 4);
     EXPECT_LE(ink.Bounds.Right, 4 + extent.Width + 2);
@@ -75,20 +75,20 @@ TEST(GdiFont, MeasuresWhatItDraws) {
 }
 
 TEST(GdiFont, AnEqualRequestGivesTheSameFont) {
-    EXPECT_EQ(Font::Open(Spec(-21)).get(), Font::Open(Spec(-21)).get());
-    EXPECT_NE(Font::Open(Spec(-21)).get(), Font::Open(Spec(-21, true)).get());
+    EXPECT_EQ(Font::Open(Request(-21)).get(), Font::Open(Request(-21)).get());
+    EXPECT_NE(Font::Open(Request(-21)).get(), Font::Open(Request(-21, true)).get());
 }
 
 TEST(GdiFont, AVerticalVariantNameDrawsHorizontally) {
-    FontSpec vertical = Spec(-21);
+    FontRequest vertical = Request(-21);
     vertical.Face = "@Tahoma";
-    EXPECT_EQ(Font::Open(vertical)->MatchedFamily(), Font::Open(Spec(-21))->MatchedFamily());
+    EXPECT_EQ(Font::Open(vertical)->MatchedFamily(), Font::Open(Request(-21))->MatchedFamily());
     EXPECT_EQ(Font::Open(vertical)->Measure(U"Label1").Width,
-              Font::Open(Spec(-21))->Measure(U"Label1").Width);
+              Font::Open(Request(-21))->Measure(U"Label1").Width);
 }
 
 TEST(GdiFont, AFaceThatIsNotInstalledStillDraws) {
-    FontSpec missing = Spec(-21);
+    FontRequest missing = Request(-21);
     missing.Face = "No Such Face 12345";
     missing.Charset = Text::Charset::Russian;
     missing.Pitch = Text::Pitch::Variable;
@@ -98,37 +98,37 @@ TEST(GdiFont, AFaceThatIsNotInstalledStillDraws) {
 
 TEST(GdiFont, DrawsOnlyInsideTheClipAndTheBitmap) {
     const TRect clip{20, 0, 60, 80};
-    const Ink ink = Drawn(Spec(-32, true), U"ЖЖЖЖЖЖЖЖ", clip);
+    const Ink ink = Drawn(Request(-32, true), U"ЖЖЖЖЖЖЖЖ", clip);
     ASSERT_GT(ink.Solid, 0) << "full coverage paints the colour itself";
     EXPECT_GE(ink.Bounds.Left, clip.Left);
     EXPECT_LE(ink.Bounds.Right, clip.Right);
     // Past every edge of the bitmap: nothing to draw, nothing written outside it.
     for (const TPoint origin : {TPoint{-400, 0}, TPoint{-20, -30}, TPoint{230, 70}, TPoint{0, 200}})
-        EXPECT_NO_FATAL_FAILURE(Drawn(Spec(-32), U"ЖЖЖЖ", {-1000, -1000, 1000, 1000}, origin));
-    EXPECT_EQ(Drawn(Spec(-32), U"ЖЖЖЖ", {0, 0, 240, 80}, {0, 200}).Changed, 0);
+        EXPECT_NO_FATAL_FAILURE(Drawn(Request(-32), U"ЖЖЖЖ", {-1000, -1000, 1000, 1000}, origin));
+    EXPECT_EQ(Drawn(Request(-32), U"ЖЖЖЖ", {0, 0, 240, 80}, {0, 200}).Changed, 0);
 }
 
 TEST(GdiFont, UnderlineAndStrikeOutInkALineOfTheirOwn) {
-    FontSpec spec = Spec(-32);
-    EXPECT_EQ(Drawn(spec, U"    ", {0, 0, 240, 80}).Changed, 0);
-    spec.Underline = true;
-    const Ink underline = Drawn(spec, U"    ", {0, 0, 240, 80});
-    spec.Underline = false;
-    spec.StrikeOut = true;
-    const Ink strikeOut = Drawn(spec, U"    ", {0, 0, 240, 80});
+    FontRequest request = Request(-32);
+    EXPECT_EQ(Drawn(request, U"    ", {0, 0, 240, 80}).Changed, 0);
+    request.Underline = true;
+    const Ink underline = Drawn(request, U"    ", {0, 0, 240, 80});
+    request.Underline = false;
+    request.StrikeOut = true;
+    const Ink strikeOut = Drawn(request, U"    ", {0, 0, 240, 80});
     ASSERT_GT(underline.Changed, 0);
     ASSERT_GT(strikeOut.Changed, 0);
     EXPECT_GT(underline.Bounds.Top, strikeOut.Bounds.Top);
 }
 
 TEST(GdiFont, QualityChoosesBetweenSolidAndSmoothEdges) {
-    FontSpec spec = Spec(-32);
-    spec.Quality = Text::Quality::NonAntialiased;
-    const Ink sharp = Drawn(spec, U"Обід", {0, 0, 240, 80});
+    FontRequest request = Request(-32);
+    request.Quality = Text::Quality::NonAntialiased;
+    const Ink sharp = Drawn(request, U"Обід", {0, 0, 240, 80});
     ASSERT_GT(sharp.Changed, 0);
     EXPECT_EQ(sharp.Solid, sharp.Changed) << "no partly covered pixel without anti-aliasing";
-    spec.Quality = Text::Quality::Antialiased;
-    const Ink smooth = Drawn(spec, U"Обід", {0, 0, 240, 80});
+    request.Quality = Text::Quality::Antialiased;
+    const Ink smooth = Drawn(request, U"Обід", {0, 0, 240, 80});
     EXPECT_LT(smooth.Solid, smooth.Changed) << "anti-aliased edges blend";
 }
 

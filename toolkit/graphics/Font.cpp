@@ -83,19 +83,19 @@ void TFont::Changed() {
 
 const Text::Font& TFont::Handle() const {
     if (!FHandle) {
-        Text::FontSpec spec;
-        spec.Face = FName;
-        spec.Height = FHeight;
-        spec.Bold = FStyle.Contains(TFontStyle::fsBold);
-        spec.Italic = FStyle.Contains(TFontStyle::fsItalic);
-        spec.Underline = FStyle.Contains(TFontStyle::fsUnderline);
-        spec.StrikeOut = FStyle.Contains(TFontStyle::fsStrikeOut);
-        spec.Charset = static_cast<int>(FCharset);
-        spec.Pitch = FPitch == TFontPitch::fpFixed      ? Text::Pitch::Fixed
+        Text::FontRequest request;
+        request.Face = FName;
+        request.Height = FHeight;
+        request.Bold = FStyle.Contains(TFontStyle::fsBold);
+        request.Italic = FStyle.Contains(TFontStyle::fsItalic);
+        request.Underline = FStyle.Contains(TFontStyle::fsUnderline);
+        request.StrikeOut = FStyle.Contains(TFontStyle::fsStrikeOut);
+        request.Charset = static_cast<int>(FCharset);
+        request.Pitch = FPitch == TFontPitch::fpFixed      ? Text::Pitch::Fixed
                      : FPitch == TFontPitch::fpVariable ? Text::Pitch::Variable
                                                         : Text::Pitch::Default;
-        spec.Quality = static_cast<Text::Quality>(FQuality);
-        FHandle = Text::Font::Open(spec);
+        request.Quality = static_cast<Text::Quality>(FQuality);
+        FHandle = Text::Font::Open(request);
     }
     return *FHandle;
 }

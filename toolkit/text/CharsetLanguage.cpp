@@ -1,6 +1,6 @@
 #include "toolkit/text/CharsetLanguage.h"
 
-#include "toolkit/text/FontSpec.h"
+#include "toolkit/text/FontRequest.h"
 
 namespace Text {
 

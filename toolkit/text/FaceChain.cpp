@@ -21,7 +21,7 @@ Result<OpenedPrimary, FontError> OpenPrimary(const FaceSource& source, int heigh
 
 } // namespace
 
-Result<std::unique_ptr<FaceChain>, FontError> FaceChain::Open(const FontSpec& request) {
+Result<std::unique_ptr<FaceChain>, FontError> FaceChain::Open(const FontRequest& request) {
     FontQuery query(request);
     const bool monochrome = request.Quality == Quality::NonAntialiased;
     const auto best = query.BestMatch();

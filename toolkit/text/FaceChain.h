@@ -15,7 +15,7 @@ namespace Text {
 class FaceChain {
 public:
     // Call with LockFonts() held, as for every member.
-    static Result<std::unique_ptr<FaceChain>, FontError> Open(const FontSpec& request);
+    static Result<std::unique_ptr<FaceChain>, FontError> Open(const FontRequest& request);
 
     SizedFace& Primary() { return *FPrimary; }
     const SizedFace& Primary() const { return *FPrimary; }

@@ -18,7 +18,7 @@ namespace Text {
 
 namespace {
 
-hb_language_t LanguageOf(const FontSpec& request) {
+hb_language_t LanguageOf(const FontRequest& request) {
     const std::string_view language = LanguageForCharset(request.Charset);
     return language.empty()
                ? HB_LANGUAGE_INVALID
@@ -27,12 +27,12 @@ hb_language_t LanguageOf(const FontSpec& request) {
 
 } // namespace
 
-Result<std::shared_ptr<const Font>, FontError> Font::Make(const FontSpec& request) {
+Result<std::shared_ptr<const Font>, FontError> Font::Make(const FontRequest& request) {
     std::unique_ptr<FaceChain> faces = TRY(FaceChain::Open(request));
     return std::shared_ptr<const Font>(new Font(request, std::move(faces)));
 }
 
-Font::Font(FontSpec request, std::shared_ptr<FaceChain> faces)
+Font::Font(FontRequest request, std::shared_ptr<FaceChain> faces)
     : FRequest(std::move(request)), FFaces(std::move(faces)) {
     if (FFaces) {
         FAscent = FFaces->Line().Ascent;

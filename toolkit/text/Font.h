@@ -1,11 +1,11 @@
 #pragma once
 // A font matched through fontconfig and opened at a pixel size: it measures and draws one line
-// of text. Fonts are made once per FontSpec and shared; they never change once made.
+// of text. Fonts are made once per FontRequest and shared; they never change once made.
 
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/objects/Result.h"
 #include "toolkit/text/FontError.h"
-#include "toolkit/text/FontSpec.h"
+#include "toolkit/text/FontRequest.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,10 +20,10 @@ public:
     // Falls back to the best installed match when the face is not installed, so it fails only
     // where no font at all can be opened. A second call with an equal request returns the same
     // font.
-    static Result<std::shared_ptr<const Font>, FontError> TryOpen(const FontSpec& request);
+    static Result<std::shared_ptr<const Font>, FontError> TryOpen(const FontRequest& request);
     // As TryOpen, but where no font can be opened it says why on stderr (once) and returns a
     // font that draws nothing, measures text as 0 wide and its line as the height asked for.
-    static std::shared_ptr<const Font> Open(const FontSpec& request);
+    static std::shared_ptr<const Font> Open(const FontRequest& request);
 
     ~Font();
     Font(const Font&) = delete;
@@ -36,7 +36,7 @@ public:
     void Draw(Graphics::Bitmap& target, const TRect& clip, TPoint origin, std::u32string_view text,
               std::uint32_t rgb) const;
 
-    const FontSpec& Request() const { return FRequest; }
+    const FontRequest& Request() const { return FRequest; }
     // Empty for the font that Open returns when there is none.
     std::string_view MatchedFamily() const;
     std::string_view MatchedFile() const;
@@ -46,11 +46,11 @@ public:
 
 private:
     // Shared ownership only so that the blank font can be made where FaceChain is not known.
-    Font(FontSpec request, std::shared_ptr<FaceChain> faces);
+    Font(FontRequest request, std::shared_ptr<FaceChain> faces);
     // A new font for the request, made by the platform's half of this room.
-    static Result<std::shared_ptr<const Font>, FontError> Make(const FontSpec& request);
+    static Result<std::shared_ptr<const Font>, FontError> Make(const FontRequest& request);
 
-    FontSpec FRequest;
+    FontRequest FRequest;
     // Glyph caches and fallback faces fill in as text comes; LockFonts() guards them. Null only
     // in the font that stands in when there is none.
     std::shared_ptr<FaceChain> FFaces;

@@ -13,8 +13,8 @@
 namespace Text {
 namespace {
 
-struct FontSpecHash {
-    std::size_t operator()(const FontSpec& request) const {
+struct FontRequestHash {
+    std::size_t operator()(const FontRequest& request) const {
         std::size_t hash = std::hash<std::string>{}(request.Face);
         for (const int part : {request.Height, int{request.Bold}, int{request.Italic},
                                int{request.Underline}, int{request.StrikeOut}, request.Charset,
@@ -26,8 +26,8 @@ struct FontSpecHash {
 
 } // namespace
 
-Result<std::shared_ptr<const Font>, FontError> Font::TryOpen(const FontSpec& request) {
-    static std::unordered_map<FontSpec, std::shared_ptr<const Font>, FontSpecHash> opened;
+Result<std::shared_ptr<const Font>, FontError> Font::TryOpen(const FontRequest& request) {
+    static std::unordered_map<FontRequest, std::shared_ptr<const Font>, FontRequestHash> opened;
     const auto lock = LockFonts();
     if (auto found = opened.find(request); found != opened.end()) return found->second;
     std::shared_ptr<const Font> font = TRY(Make(request));
@@ -35,7 +35,7 @@ Result<std::shared_ptr<const Font>, FontError> Font::TryOpen(const FontSpec& req
     return font;
 }
 
-std::shared_ptr<const Font> Font::Open(const FontSpec& request) {
+std::shared_ptr<const Font> Font::Open(const FontRequest& request) {
     auto font = TryOpen(request);
     if (font) return std::move(font).Value();
     static std::once_flag reported;

@@ -21,7 +21,7 @@ std::string TrimmedFace(std::string_view face) {
     return std::string(face);
 }
 
-FcPattern* BuildPattern(const FontSpec& request) {
+FcPattern* BuildPattern(const FontRequest& request) {
     FcPattern* pattern = FcPatternCreate();
     const std::string face = TrimmedFace(request.Face);
     if (!face.empty())
@@ -74,7 +74,7 @@ std::optional<FaceSource> SourceOf(const FcPattern* rendered) {
 
 } // namespace
 
-FontQuery::FontQuery(const FontSpec& request) : FPattern(BuildPattern(request)) {}
+FontQuery::FontQuery(const FontRequest& request) : FPattern(BuildPattern(request)) {}
 
 std::optional<FaceSource> FontQuery::BestMatch() const {
     FcResult result = FcResultNoMatch;

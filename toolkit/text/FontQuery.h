@@ -1,8 +1,8 @@
 #pragma once
-// What fontconfig makes of a FontSpec: the best installed face, and on demand the ranked list of
+// What fontconfig makes of a FontRequest: the best installed face, and on demand the ranked list of
 // faces to fall back on for code points the best one lacks.
 
-#include "toolkit/text/FontSpec.h"
+#include "toolkit/text/FontRequest.h"
 
 #include <fontconfig/fontconfig.h>
 #include <memory>
@@ -24,7 +24,7 @@ struct FaceSource {
 
 class FontQuery {
 public:
-    explicit FontQuery(const FontSpec& request);
+    explicit FontQuery(const FontRequest& request);
 
     std::optional<FaceSource> BestMatch() const;
 

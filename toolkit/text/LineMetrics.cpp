@@ -1,6 +1,6 @@
 #include "toolkit/text/LineMetrics.h"
 
-#include "toolkit/text/FontSpec.h"
+#include "toolkit/text/FontRequest.h"
 
 #include FT_TRUETYPE_TABLES_H
 

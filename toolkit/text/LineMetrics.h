@@ -19,7 +19,7 @@ struct LineMetrics {
     int StrikeOutThickness = 1;
 };
 
-// `height` as in FontSpec::Height; zero means -DefaultEmPixels.
+// `height` as in FontRequest::Height; zero means -DefaultEmPixels.
 LineMetrics MeasureLine(FT_Face face, int height);
 
 } // namespace Text

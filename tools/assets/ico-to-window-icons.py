@@ -12,10 +12,10 @@ import os
 import struct
 import sys
 
-spec = importlib.util.spec_from_file_location(
+found = importlib.util.spec_from_file_location(
     "write_ico", os.path.join(os.path.dirname(__file__), "write-ico.py"))
-write_ico = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(write_ico)
+write_ico = importlib.util.module_from_spec(found)
+found.loader.exec_module(write_ico)
 
 
 def BmpImage(data):

@@ -1,6 +1,6 @@
 // Text::Font on Windows, through GDI itself: the system matches the face (with its own
 // substitutes and font linking for characters the face lacks), measures and rasterises. It
-// supports every FontSpec field: face (a leading "@" dropped), height in the logical-font
+// supports every FontRequest field: face (a leading "@" dropped), height in the logical-font
 // convention, weight 700 or 400, italic, underline, strike-out, character set, pitch and
 // quality. A line is drawn white on black into a DIB and taken as a coverage mask, so the
 // colour is blended onto our premultiplied pixels like the glyphs of the FreeType build.
@@ -78,7 +78,7 @@ BYTE QualityOf(Quality quality) {
     return DEFAULT_QUALITY;
 }
 
-LOGFONTW LogicalFont(const FontSpec& request) {
+LOGFONTW LogicalFont(const FontRequest& request) {
     LOGFONTW logical{};
     logical.lfHeight = request.Height == 0 ? -DefaultEmPixels : request.Height;
     logical.lfWeight = request.Bold ? FW_BOLD : FW_NORMAL;
@@ -121,7 +121,7 @@ std::unique_lock<std::mutex> LockFonts() {
     return std::unique_lock(mutex);
 }
 
-Result<std::shared_ptr<const Font>, FontError> Font::Make(const FontSpec& request) {
+Result<std::shared_ptr<const Font>, FontError> Font::Make(const FontRequest& request) {
     const LOGFONTW logical = LogicalFont(request);
     HFONT font = CreateFontIndirectW(&logical);
     if (!font) return FontError{"CreateFontIndirectW refused the font \"" + request.Face + "\""};
@@ -137,7 +137,7 @@ Result<std::shared_ptr<const Font>, FontError> Font::Make(const FontSpec& reques
     return std::shared_ptr<const Font>(new Font(request, std::move(faces)));
 }
 
-Font::Font(FontSpec request, std::shared_ptr<FaceChain> faces)
+Font::Font(FontRequest request, std::shared_ptr<FaceChain> faces)
     : FRequest(std::move(request)), FFaces(std::move(faces)) {
     if (FFaces) {
         TEXTMETRICW metrics{};

@@ -44,7 +44,7 @@ inline constexpr int Oem = 255;
 // The em height, in pixels, that Height == 0 stands for: the default GUI font's at 96 DPI.
 inline constexpr int DefaultEmPixels = 13;
 
-struct FontSpec {
+struct FontRequest {
     // A face name that is not installed falls back to the best installed match; a leading "@"
     // (a vertical-writing variant) is ignored.
     std::string Face;
@@ -59,7 +59,7 @@ struct FontSpec {
     Text::Pitch Pitch = Text::Pitch::Default;
     Text::Quality Quality = Text::Quality::Default;
 
-    friend bool operator==(const FontSpec&, const FontSpec&) = default;
+    friend bool operator==(const FontRequest&, const FontRequest&) = default;
 };
 
 struct TextExtent {
