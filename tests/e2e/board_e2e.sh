@@ -7,6 +7,7 @@
 #   board_e2e.sh a|b PROGRAM SCREEN-PROBE
 
 set -u
+source "$(dirname "$0")/../checks.sh"
 edition=$1
 program=$2
 probe=$3
@@ -39,35 +40,10 @@ text_ink=50 # more pixels of the label colour than this: a text is shown
 # The 192 DPI window is taller than 1024 pixels; the probe reads only what is on the screen.
 xsession_start -screen 0 1920x1200x24 || exit 1
 
-passed=0
-failed=0
-check() { # NAME COMMAND...
-    local name=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $name (at $dpi DPI)" >&2
-        return 1
-    fi
-}
-equals() { # EXPECTED ACTUAL
-    [[ $1 == "$2" ]] || { echo "  expected '$1', got '$2'" >&2; return 1; }
-}
-eventually() { # EXPECTED COMMAND...: polls, for the window manager answers at its own pace
-    local expected=$1 actual deadline=$((SECONDS + XSESSION_TIMEOUT))
-    shift
-    while actual=$("$@" 2>/dev/null) && [[ $actual != "$expected" ]] && ((SECONDS < deadline)); do
-        sleep 0.05
-    done
-    equals "$expected" "$actual"
-}
 within() { # WHAT LOW HIGH VALUE
     (($4 >= $2 && $4 <= $3)) || { echo "  $1 $4 is not in $2..$3" >&2; return 1; }
 }
 property() { xprop -id "$1" -notype "$2" | sed 's/^[^=:]*[=:] *//'; }
-client_size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 frame_origin() {
     local x y extents
     read -r x y < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
@@ -161,6 +137,7 @@ close_board() {
 
 # ---- 96 DPI: the whole of what a user does.
 dpi=96 scale=1
+CHECK_CONTEXT="at $dpi DPI"
 start_board || exit 1
 check "caption" equals "\"$caption\"" "$(property "$window" _NET_WM_NAME)"
 check "client size" equals "${client[0]}x${client[1]}" "$(client_size "$window")"
@@ -226,6 +203,7 @@ close_board
 # ---- Xft.dpi 192 on the desktop before the program starts.
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	192"
 dpi=192
+CHECK_CONTEXT="at $dpi DPI"
 scale=$((scales ? 2 : 1))
 start_board || exit 1
 check "client size" equals "$((client[0] * scale))x$((client[1] * scale))" "$(client_size "$window")"
@@ -252,5 +230,4 @@ else
 fi
 close_board
 
-echo "$passed passed, $failed failed"
-((failed == 0))
+checks_done

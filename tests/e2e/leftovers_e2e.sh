@@ -6,6 +6,7 @@
 #   leftovers_e2e.sh BOARD-SCRIPT PROGRAM-A PROGRAM-B SCREEN-PROBE
 
 set -u
+source "$(dirname "$0")/../checks.sh"
 board=$1
 program_a=$2
 program_b=$3
@@ -41,18 +42,6 @@ nothing_left() {
     done
 }
 
-passed=0
-failed=0
-check() { # NAME COMMAND...
-    local name=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $name" >&2
-    fi
-}
 
 # Checks that fail: edition B's program run as edition A never shows A's window.
 marker=fail-$$-$RANDOM
@@ -86,5 +75,4 @@ if ((failed > 0)); then
     echo "--- the failing run's output:" >&2
     cat "$scratch/fail.log" >&2
 fi
-echo "$passed passed, $failed failed"
-((failed == 0))
+checks_done

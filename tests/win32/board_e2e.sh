@@ -10,6 +10,7 @@
 # Environment: FB_WINE_PREFIX (see wine_session.sh).
 
 set -u
+source "$(dirname "$0")/../checks.sh"
 edition=$1
 program=$2
 dpi=96
@@ -48,28 +49,6 @@ scale() { if [[ $edition == a ]]; then echo $(($1 * dpi / 96)); else echo "$1"; 
 XSESSION_TIMEOUT=30 # Wine starts a program in seconds, not milliseconds
 wine_session_start --dpi "$dpi" -screen 0 1920x1440x24 || exit 1
 
-passed=0
-failed=0
-check() { # NAME COMMAND...
-    local name=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $name" >&2
-    fi
-}
-equals() { [[ $1 == "$2" ]] || { echo "  expected '$1', got '$2'" >&2; return 1; }; }
-eventually() { # EXPECTED COMMAND...
-    local expected=$1 actual deadline=$((SECONDS + XSESSION_TIMEOUT))
-    shift
-    while actual=$("$@" 2>/dev/null) && [[ $actual != "$expected" ]] && ((SECONDS < deadline)); do
-        sleep 0.1
-    done
-    equals "$expected" "$actual"
-}
-client_size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 client_origin() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
 }
@@ -166,5 +145,4 @@ if ((failed > 0)); then
     echo "--- the program said:" >&2
     cat "$log" >&2
 fi
-echo "$passed passed, $failed failed"
-((failed == 0))
+checks_done

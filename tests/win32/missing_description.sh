@@ -8,6 +8,7 @@
 # Environment: FB_WINE_PREFIX (see wine_session.sh).
 
 set -u
+source "$(dirname "$0")/../checks.sh"
 program=$1
 source "$(dirname "$0")/wine_session.sh"
 
@@ -18,13 +19,6 @@ title=${name%.*}
 
 XSESSION_TIMEOUT=30
 wine_session_start || exit 1
-passed=0
-failed=0
-check() {
-    local name=$1
-    shift
-    if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name" >&2; fi
-}
 
 log=$XSESSION_DIR/program.log
 wine_spawn --log "$log" "$program"
@@ -55,5 +49,4 @@ if ((failed > 0)); then
     echo "--- the program said:" >&2
     cat "$log" >&2
 fi
-echo "$passed passed, $failed failed"
-((failed == 0))
+checks_done

@@ -8,6 +8,7 @@
 # it a 16-bit screen, where the backend must use a 32-bit visual of its own and a colormap.
 
 set -u
+source "$(dirname "$0")/../checks.sh"
 variant=$1
 program=$2
 probe=$3
@@ -20,37 +21,12 @@ case $variant in
 *) echo "unknown variant $variant" >&2; exit 2 ;;
 esac
 
-passed=0
-failed=0
-check() { # NAME COMMAND...
-    local name=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $name" >&2
-    fi
-}
-equals() { # EXPECTED ACTUAL
-    [[ $1 == "$2" ]] || { echo "  expected '$1', got '$2'" >&2; return 1; }
-}
-# EXPECTED COMMAND...: polls, for the window manager and server answer at their own pace.
-eventually() {
-    local expected=$1 actual deadline=$((SECONDS + XSESSION_TIMEOUT))
-    shift
-    while actual=$("$@" 2>/dev/null) && [[ $actual != "$expected" ]] && ((SECONDS < deadline)); do
-        sleep 0.05
-    done
-    equals "$expected" "$actual"
-}
 logged() { # LOG LINE: waits until LINE appears in LOG
     xsession_wait_for grep -qxF -- "$2" "$1" || { echo "  no line '$2' in $1" >&2; return 1; }
 }
 not_logged() { ! grep -qE -- "$2" "$1" || { echo "  unexpected '$2' in $1" >&2; return 1; }; }
 property() { xprop -id "$1" -notype "$2" | sed 's/^[^=]*= //'; }
 # The client area's size, and its frame's top-left corner on the screen.
-client_size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 frame_origin() {
     local x y extents
     read -r x y < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
@@ -172,5 +148,4 @@ if ((failed > 0)); then
     echo "--- program log (moves left out):" >&2
     grep -v '^move' "$log" >&2
 fi
-echo "$passed passed, $failed failed"
-((failed == 0))
+checks_done

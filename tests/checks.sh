@@ -1,0 +1,44 @@
+# shellcheck shell=bash
+# Checks for the end-to-end test scripts, sourced by each:
+#   check NAME COMMAND...     runs COMMAND; counts a pass, or a failure with its name (and
+#                             CHECK_CONTEXT, e.g. "at 192 DPI", when set)
+#   equals EXPECTED ACTUAL    compares, saying what differed
+#   eventually EXPECTED CMD.. polls CMD until it prints EXPECTED, for window managers and
+#                             servers answer at their own pace (XSESSION_TIMEOUT seconds)
+#   client_size WINDOW        "WIDTHxHEIGHT" of a window's client area
+#   checks_done               prints "N passed, N failed"; its status is the script's
+passed=0
+failed=0
+CHECK_CONTEXT=${CHECK_CONTEXT:-}
+
+check() {
+    local name=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAILED: $name${CHECK_CONTEXT:+ ($CHECK_CONTEXT)}" >&2
+        return 1
+    fi
+}
+
+equals() {
+    [[ $1 == "$2" ]] || { echo "  expected '$1', got '$2'" >&2; return 1; }
+}
+
+eventually() {
+    local expected=$1 actual deadline=$((SECONDS + ${XSESSION_TIMEOUT:-10}))
+    shift
+    while actual=$("$@" 2>/dev/null) && [[ $actual != "$expected" ]] && ((SECONDS < deadline)); do
+        sleep 0.05
+    done
+    equals "$expected" "$actual"
+}
+
+client_size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+
+checks_done() {
+    echo "$passed passed, $failed failed"
+    ((failed == 0 && passed > 0))
+}
