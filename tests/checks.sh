@@ -6,6 +6,7 @@
 #   eventually EXPECTED CMD.. polls CMD until it prints EXPECTED, for window managers and
 #                             servers answer at their own pace (XSESSION_TIMEOUT seconds)
 #   client_size WINDOW        "WIDTHxHEIGHT" of a window's client area
+#   exited_with PID STATUS    waits for a child to end and compares its exit status
 #   checks_done               prints "N passed, N failed"; its status is the script's
 passed=0
 failed=0
@@ -37,6 +38,16 @@ eventually() {
 }
 
 client_size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+
+exited_with() {
+    local deadline=$((SECONDS + ${XSESSION_TIMEOUT:-10}))
+    while kill -0 "$1" 2>/dev/null; do
+        ((SECONDS < deadline)) || { echo "  $1 still running" >&2; return 1; }
+        sleep 0.05
+    done
+    wait "$1"
+    equals "$2" "$?"
+}
 
 checks_done() {
     echo "$passed passed, $failed failed"

@@ -56,15 +56,6 @@ asks_no_position() {
     ! grep -q 'specified location' <<<"$hints" || { echo "  $hints" >&2; return 1; }
 }
 wm_state() { xprop -id "$1" WM_STATE | awk '/window state:/ {print $3}'; }
-exited_with() { # PID STATUS
-    local deadline=$((SECONDS + XSESSION_TIMEOUT))
-    while kill -0 "$1" 2>/dev/null; do
-        ((SECONDS < deadline)) || { echo "  $1 still running" >&2; return 1; }
-        sleep 0.05
-    done
-    wait "$1"
-    equals "$2" "$?"
-}
 
 # What the label band shows once the program has handled all input so far: "COUNT LEFT TOP
 # RIGHT BOTTOM MASK" of the pixels in the label colour.

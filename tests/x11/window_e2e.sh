@@ -33,15 +33,6 @@ frame_origin() {
     IFS=', ' read -r -a extents <<<"$(property "$1" _NET_FRAME_EXTENTS)"
     echo "$((x - extents[0])),$((y - extents[2]))"
 }
-exited_with() { # PID STATUS
-    local deadline=$((SECONDS + XSESSION_TIMEOUT))
-    while kill -0 "$1" 2>/dev/null; do
-        ((SECONDS < deadline)) || { echo "  $1 still running" >&2; return 1; }
-        sleep 0.05
-    done
-    wait "$1"
-    equals "$2" "$?"
-}
 pixels() { "$probe" "$@" | tr '\n' ' ' | sed 's/ $//'; }
 # Only once it is mapped: found earlier, the checks would race the window manager.
 window_of() {
