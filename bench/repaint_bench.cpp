@@ -8,7 +8,6 @@
 #include "toolkit/platform/offscreen/OffscreenBackend.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstring>
 
 namespace {
@@ -53,7 +52,8 @@ BENCHMARK(CopyClientArea)->Args({518, 553})->Args({1920, 1080})->Unit(benchmark:
 void LabelChange(benchmark::State& state) {
     Board board({518, 553});
     if (!board.Form) return state.SkipWithError("no board");
-    const TRect longer = board.Form->Image2->BoundsRect(), shorter = board.Form->Image5->BoundsRect();
+    const TRect longer = board.Form->Image2->BoundsRect(),
+                shorter = board.Form->Image5->BoundsRect();
     bool flip = false;
     for (auto _ : state) {
         const TRect& r = (flip = !flip) ? longer : shorter;

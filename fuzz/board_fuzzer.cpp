@@ -23,10 +23,13 @@ void Build(std::span<const std::uint8_t> bytes, const TLibraryProfile& profile) 
     if (!record) return;
     auto* form = new Form(&application);
     auto built = Streaming::BuildComponents(
-        record.Value(), *form, {.StringType = profile.CaptionType, .SourceDialect = profile.Dialect});
+        record.Value(), *form,
+        {.StringType = profile.CaptionType, .SourceDialect = profile.Dialect});
     if (!built) return;
-    for (TComponent* component : built.Value()) component->SetLoading(false);
-    for (TComponent* component : built.Value()) component->Loaded();
+    for (TComponent* component : built.Value())
+        component->SetLoading(false);
+    for (TComponent* component : built.Value())
+        component->Loaded();
     form->Show();
 }
 

@@ -23,14 +23,24 @@ FB_CLASS_INFO(TForm1, TForm, .Fields = Fields, .Methods = Methods, .Module = &Bo
 
 TForm1* Form1 = nullptr;
 
-void TForm1::Image2Click(TObject*) { Label1->SetCaption(u"Не забудь про тренування о 18"); }
+void TForm1::Image2Click(TObject*) {
+    Label1->SetCaption(u"Не забудь про тренування о 18");
+}
 
-void TForm1::Image3Click(TObject*) { Label1->SetCaption(u"О 19 мама приходить"); }
+void TForm1::Image3Click(TObject*) {
+    Label1->SetCaption(u"О 19 мама приходить");
+}
 
-void TForm1::Image4Click(TObject*) { Label1->SetCaption(u"Полити квіти!!!"); }
+void TForm1::Image4Click(TObject*) {
+    Label1->SetCaption(u"Полити квіти!!!");
+}
 
-void TForm1::Image5Click(TObject*) { Label1->SetCaption(u"Зробити уроки"); }
+void TForm1::Image5Click(TObject*) {
+    Label1->SetCaption(u"Зробити уроки");
+}
 
-void TForm1::Image6Click(TObject*) { Label1->SetCaption(u"Обід в мультиварці!!"); }
+void TForm1::Image6Click(TObject*) {
+    Label1->SetCaption(u"Обід в мультиварці!!");
+}
 
 } // namespace EditionA

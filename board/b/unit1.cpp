@@ -23,14 +23,24 @@ FB_CLASS_INFO(TForm1, TForm, .Fields = Fields, .Methods = Methods, .Module = &Bo
 
 TForm1* Form1 = nullptr;
 
-void TForm1::Image2Click(TObject*) { Label1->SetCaption(u8"Полити квіти"); }
+void TForm1::Image2Click(TObject*) {
+    Label1->SetCaption(u8"Полити квіти");
+}
 
-void TForm1::Image3Click(TObject*) { Label1->SetCaption(u8"Випити вітаміни під час обіду"); }
+void TForm1::Image3Click(TObject*) {
+    Label1->SetCaption(u8"Випити вітаміни під час обіду");
+}
 
-void TForm1::Image4Click(TObject*) { Label1->SetCaption(u8"Обід в муультиварці"); }
+void TForm1::Image4Click(TObject*) {
+    Label1->SetCaption(u8"Обід в муультиварці");
+}
 
-void TForm1::Image5Click(TObject*) { Label1->SetCaption(u8"Завтра контрольна з німецької"); }
+void TForm1::Image5Click(TObject*) {
+    Label1->SetCaption(u8"Завтра контрольна з німецької");
+}
 
-void TForm1::Image6Click(TObject*) { Label1->SetCaption(u8"Тренування о 17"); }
+void TForm1::Image6Click(TObject*) {
+    Label1->SetCaption(u8"Тренування о 17");
+}
 
 } // namespace EditionB

@@ -1,7 +1,6 @@
 #include "toolkit/objects/Published.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -35,8 +34,8 @@ constexpr TMethodInfo ProbeMethods[] = {Method<&TProbe::Ping>("Ping")};
 
 } // namespace
 
-FB_CLASS_INFO(TProbe, TComponent, .Create = CreateInstance<TProbe>,
-              .Properties = ProbeProperties, .Methods = ProbeMethods)
+FB_CLASS_INFO(TProbe, TComponent, .Create = CreateInstance<TProbe>, .Properties = ProbeProperties,
+              .Methods = ProbeMethods)
 
 namespace {
 
@@ -45,7 +44,8 @@ TEST(Component, OwnerFreesWhatItOwnsLastCreatedFirst) {
     {
         TProbe owner(nullptr);
         owner.SetName("Owner");
-        for (const char* name : {"First", "Second", "Third"}) (new TProbe(&owner))->SetName(name);
+        for (const char* name : {"First", "Second", "Third"})
+            (new TProbe(&owner))->SetName(name);
         ASSERT_EQ(owner.Components().size(), 3u);
     }
     // The owner's own destructor runs first; what it owns goes as its TComponent part ends.
@@ -98,8 +98,8 @@ TEST(ClassRegistry, FindsRegisteredClassesByName) {
 TEST(TStringTest, KeepsEachEditionsUnitsAndComparesText) {
     const TString utf16(u"квіти!");
     const TString utf8(u8"квіти!");
-    EXPECT_EQ(utf16.Length(), 6u);  // UTF-16 code units
-    EXPECT_EQ(utf8.Length(), 11u);  // UTF-8 bytes
+    EXPECT_EQ(utf16.Length(), 6u); // UTF-16 code units
+    EXPECT_EQ(utf8.Length(), 11u); // UTF-8 bytes
     EXPECT_EQ(utf16, utf8);
     EXPECT_EQ(utf16.CodePoints(), U"квіти!");
     EXPECT_EQ(utf8.As(TStringType::Utf16).Type(), TStringType::Utf16);

@@ -40,8 +40,8 @@ Ink InkOf(const Graphics::Bitmap& bitmap, std::uint32_t rgb) {
     return ink;
 }
 
-Ink Drawn(const FontRequest& request, std::u32string_view text, const TRect& clip, TPoint origin = {},
-          TSize size = {240, 80}) {
+Ink Drawn(const FontRequest& request, std::u32string_view text, const TRect& clip,
+          TPoint origin = {}, TSize size = {240, 80}) {
     Graphics::Bitmap bitmap(size.Width, size.Height, Paper);
     Font::Open(request)->Draw(bitmap, clip, origin, text, Red);
     return InkOf(bitmap, Red);

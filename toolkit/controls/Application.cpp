@@ -35,7 +35,8 @@ TApplication::TApplication() : TComponent(nullptr) {
 
 TApplication::~TApplication() {
     // The forms go before the window system they are shown on.
-    while (!Components().empty()) delete Components().back();
+    while (!Components().empty())
+        delete Components().back();
 }
 
 const TLibraryProfile& TApplication::Profile() const {
@@ -54,7 +55,9 @@ void TApplication::Run() {
     Backend().RunLoop();
 }
 
-void TApplication::Terminate() { Backend().Quit(); }
+void TApplication::Terminate() {
+    Backend().Quit();
+}
 
 void TApplication::ShowFatalError(std::string_view message) {
     Backend().ReportFatalError(Title(), message);

@@ -26,7 +26,9 @@ public:
 
     void Initialize() { Backend(); }
     // The library's default title: the application sets none of its own.
-    std::string Title() const { return DefaultApplicationTitle(Profile(), Platform::ProgramPath()); }
+    std::string Title() const {
+        return DefaultApplicationTitle(Profile(), Platform::ProgramPath());
+    }
 
     // Constructs a T owned by the application into `reference` and builds it from its
     // description; the first form created becomes the main form. A failure is reported to the

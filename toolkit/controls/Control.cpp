@@ -41,7 +41,9 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
     });
 }
 
-TControl::~TControl() { SetParent(nullptr); }
+TControl::~TControl() {
+    SetParent(nullptr);
+}
 
 void TControl::SetBounds(int left, int top, int width, int height) {
     const TRect bounds = TRect::FromBounds(left, top, std::max(width, 0), std::max(height, 0));
@@ -136,7 +138,8 @@ void TControl::ScaleBy(int multiplier, int divider) {
 }
 
 TWinControl::~TWinControl() {
-    while (!FControls.empty()) FControls.back()->SetParent(nullptr);
+    while (!FControls.empty())
+        FControls.back()->SetParent(nullptr);
 }
 
 TControl* TWinControl::ControlAtPos(TPoint point) const {
@@ -146,8 +149,9 @@ TControl* TWinControl::ControlAtPos(TPoint point) const {
 }
 
 void TWinControl::InvalidateRect(const TRect& rect) {
-    if (Parent()) Parent()->InvalidateRect({rect.Left + Left(), rect.Top + Top(),
-                                            rect.Right + Left(), rect.Bottom + Top()});
+    if (Parent())
+        Parent()->InvalidateRect(
+            {rect.Left + Left(), rect.Top + Top(), rect.Right + Left(), rect.Bottom + Top()});
 }
 
 void TWinControl::Realign() {
@@ -176,26 +180,30 @@ void TWinControl::Realign() {
             case TAlign::alClient:
                 control->SetBounds(space.Left, space.Top, space.Width(), space.Height());
                 break;
-            default: break;
+            default:
+                break;
             }
         }
     };
-    for (TAlign align : {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight,
-                         TAlign::alClient})
+    for (TAlign align :
+         {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient})
         place(align);
 }
 
 void TWinControl::ScaleBy(int multiplier, int divider) {
-    for (TControl* control : FControls) control->ScaleBy(multiplier, divider);
+    for (TControl* control : FControls)
+        control->ScaleBy(multiplier, divider);
     if (!ParentFont()) GetFont()->SetHeight(MulDiv(Font().Height(), multiplier, divider));
 }
 
 void TWinControl::FontChanged() {
-    for (TControl* control : FControls) control->FollowParent();
+    for (TControl* control : FControls)
+        control->FollowParent();
     Invalidate();
 }
 
 void TWinControl::ColorChanged() {
-    for (TControl* control : FControls) control->FollowParent();
+    for (TControl* control : FControls)
+        control->FollowParent();
     Invalidate();
 }

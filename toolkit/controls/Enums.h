@@ -25,8 +25,8 @@ enum class TPosition {
 template <>
 struct TIdentTable<TAlign> {
     static constexpr TPropertyKind Kind = TPropertyKind::Enumeration;
-    static constexpr TIdentEntry Entries[] = {{0, "alNone"},  {1, "alTop"},    {2, "alBottom"},
-                                              {3, "alLeft"},  {4, "alRight"},  {5, "alClient"},
+    static constexpr TIdentEntry Entries[] = {{0, "alNone"},  {1, "alTop"},   {2, "alBottom"},
+                                              {3, "alLeft"},  {4, "alRight"}, {5, "alClient"},
                                               {6, "alCustom"}};
 };
 template <>
@@ -43,8 +43,8 @@ struct TIdentTable<TTextLayout> {
 template <>
 struct TIdentTable<TFormBorderStyle> {
     static constexpr TPropertyKind Kind = TPropertyKind::Enumeration;
-    static constexpr TIdentEntry Entries[] = {{0, "bsNone"},   {1, "bsSingle"},
-                                              {2, "bsSizeable"}, {3, "bsDialog"},
+    static constexpr TIdentEntry Entries[] = {{0, "bsNone"},       {1, "bsSingle"},
+                                              {2, "bsSizeable"},   {3, "bsDialog"},
                                               {4, "bsToolWindow"}, {5, "bsSizeToolWin"}};
 };
 template <>
@@ -63,7 +63,7 @@ template <>
 struct TIdentTable<TPosition> {
     static constexpr TPropertyKind Kind = TPropertyKind::Enumeration;
     static constexpr TIdentEntry Entries[] = {
-        {0, "poDesigned"},      {1, "poDefault"},         {2, "poDefaultPosOnly"},
-        {3, "poDefaultSizeOnly"}, {4, "poScreenCenter"},  {5, "poDesktopCenter"},
-        {6, "poMainFormCenter"}, {7, "poOwnerFormCenter"}, {8, "poWorkAreaCenter"}};
+        {0, "poDesigned"},        {1, "poDefault"},         {2, "poDefaultPosOnly"},
+        {3, "poDefaultSizeOnly"}, {4, "poScreenCenter"},    {5, "poDesktopCenter"},
+        {6, "poMainFormCenter"},  {7, "poOwnerFormCenter"}, {8, "poWorkAreaCenter"}};
 };

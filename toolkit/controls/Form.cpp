@@ -52,10 +52,13 @@ TCustomForm::TCustomForm(TComponent* owner)
 
 TCustomForm::~TCustomForm() {
     // Controls go first, while the form they stand in still exists.
-    while (!Components().empty()) delete Components().back();
+    while (!Components().empty())
+        delete Components().back();
 }
 
-const TLibraryProfile& TCustomForm::Profile() const { return FApplication.Profile(); }
+const TLibraryProfile& TCustomForm::Profile() const {
+    return FApplication.Profile();
+}
 
 void TCustomForm::SetCaption(const TString& caption) {
     FCaption = caption;
@@ -83,11 +86,14 @@ Result<void, std::string> TCustomForm::ReadDescription() {
     auto record = Streaming::ReadStream(*bytes, Profile().Dialect);
     if (!record) return record.Error().Message();
     auto built = Streaming::BuildComponents(
-        record.Value(), *this, {.StringType = Profile().CaptionType, .SourceDialect = Profile().Dialect});
+        record.Value(), *this,
+        {.StringType = Profile().CaptionType, .SourceDialect = Profile().Dialect});
     if (!built) return built.Error().Message();
     // The controls settle first (a label measures its text), then the form lays them out.
-    for (TComponent* component : built.Value()) component->SetLoading(false);
-    for (std::size_t i = 1; i < built.Value().size(); ++i) built.Value()[i]->Loaded();
+    for (TComponent* component : built.Value())
+        component->SetLoading(false);
+    for (std::size_t i = 1; i < built.Value().size(); ++i)
+        built.Value()[i]->Loaded();
     Loaded();
     return {};
 }

@@ -3,12 +3,9 @@
 namespace {
 
 constexpr TPropertyInfo ImageProperties[] = {
-    Property<&TImage::SetCenter>("Center"),
-    Property<&TImage::SetOnClick>("OnClick"),
-    Property<&TImage::GetPicture>("Picture"),
-    Property<&TImage::SetProportional>("Proportional"),
-    Property<&TImage::SetStretch>("Stretch"),
-    Property<&TImage::SetTransparent>("Transparent"),
+    Property<&TImage::SetCenter>("Center"),   Property<&TImage::SetOnClick>("OnClick"),
+    Property<&TImage::GetPicture>("Picture"), Property<&TImage::SetProportional>("Proportional"),
+    Property<&TImage::SetStretch>("Stretch"), Property<&TImage::SetTransparent>("Transparent"),
 };
 
 } // namespace

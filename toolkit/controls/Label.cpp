@@ -65,8 +65,10 @@ bool TLabel::IsTransparent() const {
     const TCustomForm* form = Form();
     if (!form) return true;
     switch (form->Profile().LabelTransparency) {
-    case TLabelTransparency::WhenVisualStyles: return form->App().VisualStylesEnabled();
-    case TLabelTransparency::Always: return true;
+    case TLabelTransparency::WhenVisualStyles:
+        return form->App().VisualStylesEnabled();
+    case TLabelTransparency::Always:
+        return true;
     }
     return true;
 }
@@ -112,8 +114,10 @@ void TLabel::Paint(Graphics::Canvas& canvas) {
     const Text::TextExtent extent = font.Measure(text);
     TPoint origin{bounds.Left, bounds.Top};
     if (FAlignment == TAlignment::taRightJustify) origin.X = bounds.Right - extent.Width;
-    if (FAlignment == TAlignment::taCenter) origin.X = bounds.Left + (bounds.Width() - extent.Width) / 2;
+    if (FAlignment == TAlignment::taCenter)
+        origin.X = bounds.Left + (bounds.Width() - extent.Width) / 2;
     if (FLayout == TTextLayout::tlBottom) origin.Y = bounds.Bottom - extent.Height;
-    if (FLayout == TTextLayout::tlCenter) origin.Y = bounds.Top + (bounds.Height() - extent.Height) / 2;
+    if (FLayout == TTextLayout::tlCenter)
+        origin.Y = bounds.Top + (bounds.Height() - extent.Height) / 2;
     canvas.TextOut(font, origin, text, ColorToRgb(Font().Color()).value_or(0));
 }

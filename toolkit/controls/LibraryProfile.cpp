@@ -72,6 +72,7 @@ std::string DefaultApplicationTitle(const TLibraryProfile& profile, std::string_
         return std::string(path.substr(0, path.rfind('.')));
     // The first character stays as it is.
     std::u32string title = Unicode::FromUtf8(path.substr(0, path.find('.')));
-    for (std::size_t i = 1; i < title.size(); ++i) title[i] = LowerCase(title[i]);
+    for (std::size_t i = 1; i < title.size(); ++i)
+        title[i] = LowerCase(title[i]);
     return Unicode::ToUtf8(title);
 }

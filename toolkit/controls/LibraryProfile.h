@@ -29,8 +29,8 @@ enum class TTitleRule {
 };
 
 enum class TMissingDescription {
-    Error,               // every form class must have its description
-    ErrorWhenRequired,   // only while RequireDerivedFormResource is set
+    Error,             // every form class must have its description
+    ErrorWhenRequired, // only while RequireDerivedFormResource is set
 };
 
 struct TLibraryProfile {

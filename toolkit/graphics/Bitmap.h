@@ -32,7 +32,9 @@ public:
     bool IsEmpty() const { return FWidth <= 0 || FHeight <= 0; }
 
     std::uint32_t* Row(int y) { return FPixels + static_cast<std::ptrdiff_t>(y) * FPitch; }
-    const std::uint32_t* Row(int y) const { return FPixels + static_cast<std::ptrdiff_t>(y) * FPitch; }
+    const std::uint32_t* Row(int y) const {
+        return FPixels + static_cast<std::ptrdiff_t>(y) * FPitch;
+    }
     std::uint32_t Pixel(int x, int y) const { return Row(y)[x]; }
 
 private:
@@ -46,8 +48,14 @@ private:
 constexpr std::uint32_t OpaqueRgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return 0xFF000000u | (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
 }
-constexpr std::uint8_t RedOf(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel >> 16); }
-constexpr std::uint8_t GreenOf(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel >> 8); }
-constexpr std::uint8_t BlueOf(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel); }
+constexpr std::uint8_t RedOf(std::uint32_t pixel) {
+    return static_cast<std::uint8_t>(pixel >> 16);
+}
+constexpr std::uint8_t GreenOf(std::uint32_t pixel) {
+    return static_cast<std::uint8_t>(pixel >> 8);
+}
+constexpr std::uint8_t BlueOf(std::uint32_t pixel) {
+    return static_cast<std::uint8_t>(pixel);
+}
 
 } // namespace Graphics

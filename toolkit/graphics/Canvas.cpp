@@ -27,8 +27,7 @@ void Canvas::Draw(const TRect& rect, const Bitmap& source) {
         return;
     const int columns = area.Width();
     for (int y = area.Top; y < area.Bottom; ++y)
-        std::memcpy(FTarget.Row(y) + area.Left,
-                    source.Row(y - rect.Top) + (area.Left - rect.Left),
+        std::memcpy(FTarget.Row(y) + area.Left, source.Row(y - rect.Top) + (area.Left - rect.Left),
                     static_cast<std::size_t>(columns) * sizeof(std::uint32_t));
 }
 

@@ -15,13 +15,15 @@ namespace Graphics {
 
 class Canvas {
 public:
-    Canvas(Bitmap& target, const TRect& clip) : FTarget(target), FClip(clip.Intersect(target.Bounds())) {}
+    Canvas(Bitmap& target, const TRect& clip)
+        : FTarget(target), FClip(clip.Intersect(target.Bounds())) {}
 
     const TRect& Clip() const { return FClip; }
     // `rgb` is 0xRRGGBB; the rectangle becomes opaque.
     void FillRect(const TRect& rect, std::uint32_t rgb);
     // One line of text whose line box starts at `origin`, glyphs blended in `rgb`.
-    void TextOut(const Text::Font& font, TPoint origin, std::u32string_view text, std::uint32_t rgb);
+    void TextOut(const Text::Font& font, TPoint origin, std::u32string_view text,
+                 std::uint32_t rgb);
     // Copies `source`, which already has the rectangle's size, into `rect`.
     void Draw(const TRect& rect, const Bitmap& source);
 

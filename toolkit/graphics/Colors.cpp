@@ -2,8 +2,6 @@
 
 #include <iterator>
 
-
-
 namespace {
 
 // The desktop's system colours as a freshly installed Windows 10 has them.

@@ -92,8 +92,8 @@ const Text::Font& TFont::Handle() const {
         request.StrikeOut = FStyle.Contains(TFontStyle::fsStrikeOut);
         request.Charset = static_cast<int>(FCharset);
         request.Pitch = FPitch == TFontPitch::fpFixed      ? Text::Pitch::Fixed
-                     : FPitch == TFontPitch::fpVariable ? Text::Pitch::Variable
-                                                        : Text::Pitch::Default;
+                        : FPitch == TFontPitch::fpVariable ? Text::Pitch::Variable
+                                                           : Text::Pitch::Default;
         request.Quality = static_cast<Text::Quality>(FQuality);
         FHandle = Text::Font::Open(request);
     }

@@ -3,12 +3,12 @@
 // Each class describes itself in a few declarative lines (see Published.h); C++ has no
 // reflection, so published fields, methods and properties are listed explicitly.
 
+#include "toolkit/objects/TString.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
 #include <variant>
-
-#include "toolkit/objects/TString.h"
 
 class TObject;
 class TComponent;
@@ -39,8 +39,8 @@ enum class TPropertyKind {
     Set,            // a bit set over Idents (Value = bit index)
     IdentOrInteger, // a name from Idents or any integer (colours, charsets)
     Event,
-    Object,   // an owned sub-object, reached through dotted names
-    Binary,   // data a class writes itself, e.g. Picture.Data
+    Object, // an owned sub-object, reached through dotted names
+    Binary, // data a class writes itself, e.g. Picture.Data
 };
 
 // What the reader hands to a property setter, already converted to the property's kind.

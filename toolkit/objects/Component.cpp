@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-const TClassInfo& TObject::ClassType() const { return ClassInfo(); }
+const TClassInfo& TObject::ClassType() const {
+    return ClassInfo();
+}
 const TClassInfo& TObject::ClassInfo() {
     static const TClassInfo info{.Name = "TObject"};
     return info;
@@ -17,7 +19,8 @@ TComponent::TComponent(TComponent* owner) : FOwner(owner) {
 }
 
 TComponent::~TComponent() {
-    while (!FComponents.empty()) delete FComponents.back();
+    while (!FComponents.empty())
+        delete FComponents.back();
     if (FOwner) std::erase(FOwner->FComponents, this);
 }
 

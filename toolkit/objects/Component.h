@@ -58,5 +58,5 @@ private:
 template <typename T>
 T* DynamicCast(TObject* object) {
     return object && object->ClassType().InheritsFrom(T::ClassInfo()) ? static_cast<T*>(object)
-                                                                       : nullptr;
+                                                                      : nullptr;
 }

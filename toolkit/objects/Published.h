@@ -25,7 +25,8 @@ class TSet {
 public:
     constexpr TSet() = default;
     constexpr TSet(std::initializer_list<E> elements) {
-        for (E e : elements) Include(e);
+        for (E e : elements)
+            Include(e);
     }
     static constexpr TSet FromBits(std::uint32_t bits) {
         TSet s;
@@ -76,21 +77,32 @@ struct IsSet<TSet<E>> : std::true_type {
 
 template <typename A>
 constexpr TPropertyKind KindOf() {
-    if constexpr (std::is_same_v<A, bool>) return TPropertyKind::Boolean;
-    else if constexpr (std::is_same_v<A, int>) return TPropertyKind::Integer;
-    else if constexpr (std::is_same_v<A, double>) return TPropertyKind::Float;
-    else if constexpr (std::is_same_v<A, TString>) return TPropertyKind::String;
-    else if constexpr (std::is_same_v<A, TNotifyEvent>) return TPropertyKind::Event;
-    else if constexpr (std::is_same_v<A, std::span<const std::uint8_t>>) return TPropertyKind::Binary;
-    else if constexpr (IsSet<A>::value) return TPropertyKind::Set;
-    else return TIdentTable<A>::Kind;
+    if constexpr (std::is_same_v<A, bool>)
+        return TPropertyKind::Boolean;
+    else if constexpr (std::is_same_v<A, int>)
+        return TPropertyKind::Integer;
+    else if constexpr (std::is_same_v<A, double>)
+        return TPropertyKind::Float;
+    else if constexpr (std::is_same_v<A, TString>)
+        return TPropertyKind::String;
+    else if constexpr (std::is_same_v<A, TNotifyEvent>)
+        return TPropertyKind::Event;
+    else if constexpr (std::is_same_v<A, std::span<const std::uint8_t>>)
+        return TPropertyKind::Binary;
+    else if constexpr (IsSet<A>::value)
+        return TPropertyKind::Set;
+    else
+        return TIdentTable<A>::Kind;
 }
 
 template <typename A>
 constexpr std::span<const TIdentEntry> IdentsOf() {
-    if constexpr (IsSet<A>::value) return TIdentTable<typename IsSet<A>::Element>::Entries;
-    else if constexpr (requires { TIdentTable<A>::Entries; }) return TIdentTable<A>::Entries;
-    else return {};
+    if constexpr (IsSet<A>::value)
+        return TIdentTable<typename IsSet<A>::Element>::Entries;
+    else if constexpr (requires { TIdentTable<A>::Entries; })
+        return TIdentTable<A>::Entries;
+    else
+        return {};
 }
 
 template <auto Setter>
@@ -118,19 +130,25 @@ constexpr TPropertyInfo Property(std::string_view name) {
     using Traits = Published::MemberTraits<decltype(Member)>;
     using C = typename Traits::Class;
     if constexpr (Traits::IsGetter) {
-        return {name, TPropertyKind::Object, {}, nullptr,
-                [](TObject& object) -> TPersistent* { return (static_cast<C&>(object).*Member)(); }};
+        return {name, TPropertyKind::Object, {}, nullptr, [](TObject& object) -> TPersistent* {
+                    return (static_cast<C&>(object).*Member)();
+                }};
     } else {
         using A = typename Traits::Argument;
-        return {name, Published::KindOf<A>(), Published::IdentsOf<A>(), &Published::Apply<Member>,
-                nullptr, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+        return {name,
+                Published::KindOf<A>(),
+                Published::IdentsOf<A>(),
+                &Published::Apply<Member>,
+                nullptr,
+                std::numeric_limits<int>::min(),
+                std::numeric_limits<int>::max()};
     }
 }
 
 template <typename>
 struct FieldTraits;
 template <typename C, typename F>
-struct FieldTraits<F* C::*> {
+struct FieldTraits<F * C::*> {
     using Class = C;
     using Field = F;
 };
@@ -159,8 +177,10 @@ TComponent* CreateInstance(TComponent* owner) {
 
 template <typename P>
 constexpr const TClassInfo* ParentInfoOf() {
-    if constexpr (std::is_same_v<P, std::nullptr_t>) return nullptr;
-    else return &P::ClassInfo();
+    if constexpr (std::is_same_v<P, std::nullptr_t>)
+        return nullptr;
+    else
+        return &P::ClassInfo();
 }
 
 // In a class body: the run-time type information of the class.
@@ -171,10 +191,11 @@ public:                                                                         
 
 // In a source file: defines what FB_CLASS declared; designated TClassInfo members may follow.
 #define FB_CLASS_INFO(Class, ParentClass, ...)                                                     \
-    const TClassInfo& Class::ClassType() const { return ClassInfo(); }                             \
+    const TClassInfo& Class::ClassType() const {                                                   \
+        return ClassInfo();                                                                        \
+    }                                                                                              \
     const TClassInfo& Class::ClassInfo() {                                                         \
         static const TClassInfo info{                                                              \
             .Name = #Class, .Parent = ParentInfoOf<ParentClass>() __VA_OPT__(, ) __VA_ARGS__};     \
         return info;                                                                               \
     }
-

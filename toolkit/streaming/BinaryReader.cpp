@@ -309,7 +309,6 @@ private:
         return error;
     }
 
-
     ByteReader FReader;
     Dialect FDialect;
     std::vector<const ObjectRecord*> FPath;

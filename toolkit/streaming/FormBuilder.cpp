@@ -92,9 +92,8 @@ private:
         return {};
     }
 
-    Result<TPropertyArgument, StreamError> Convert(const TPropertyInfo& info,
-                                                   const Property& property,
-                                                   const std::string& path) const {
+    Result<TPropertyArgument, StreamError>
+    Convert(const TPropertyInfo& info, const Property& property, const std::string& path) const {
         const Value& value = property.Data;
         const auto wrongKind = [&] {
             return Fail(ErrorKind::WrongValueKind,
@@ -158,10 +157,13 @@ private:
 
     std::optional<double> ToFloat(const Value& value) const {
         switch (value.Kind) {
-        case ValueKind::Extended: return ExtendedToDouble(value.ExtendedBytes);
+        case ValueKind::Extended:
+            return ExtendedToDouble(value.ExtendedBytes);
         case ValueKind::Single:
-        case ValueKind::Date: return value.Real;
-        case ValueKind::Currency: return static_cast<double>(value.Integer) / 10000.0;
+        case ValueKind::Date:
+            return value.Real;
+        case ValueKind::Currency:
+            return static_cast<double>(value.Integer) / 10000.0;
         case ValueKind::Kind21:
             if (FOptions.SourceDialect == Dialect::A) return value.Real;
             return std::nullopt;
@@ -177,22 +179,27 @@ private:
         case ValueKind::LString:
             // Edition B's library keeps UTF-8 in 8-bit strings; edition A's writes 8-bit strings
             // only for text its code page holds, which for ours is Latin-1.
-            if (FOptions.SourceDialect == Dialect::B) return TString::FromUtf8Bytes(value.Bytes).As(FOptions.StringType);
+            if (FOptions.SourceDialect == Dialect::B)
+                return TString::FromUtf8Bytes(value.Bytes).As(FOptions.StringType);
             return TString(Latin1ToUtf16(value.Bytes)).As(FOptions.StringType);
         case ValueKind::Utf8String:
             return TString::FromUtf8Bytes(value.Bytes).As(FOptions.StringType);
-        case ValueKind::WString: return TString(value.Wide).As(FOptions.StringType);
+        case ValueKind::WString:
+            return TString(value.Wide).As(FOptions.StringType);
         case ValueKind::Kind21:
-            if (FOptions.SourceDialect == Dialect::B) return TString(value.Wide).As(FOptions.StringType);
+            if (FOptions.SourceDialect == Dialect::B)
+                return TString(value.Wide).As(FOptions.StringType);
             return std::nullopt;
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
         }
     }
 
     static std::u16string Latin1ToUtf16(std::string_view bytes) {
         std::u16string out;
         out.reserve(bytes.size());
-        for (char c : bytes) out.push_back(static_cast<unsigned char>(c));
+        for (char c : bytes)
+            out.push_back(static_cast<unsigned char>(c));
         return out;
     }
 
@@ -217,9 +224,8 @@ private:
 
 } // namespace
 
-Result<std::vector<TComponent*>, StreamError> BuildComponents(const ObjectRecord& record,
-                                                              TComponent& root,
-                                                              const BuildOptions& options) {
+Result<std::vector<TComponent*>, StreamError>
+BuildComponents(const ObjectRecord& record, TComponent& root, const BuildOptions& options) {
     return Builder(root, options).Build(record);
 }
 

@@ -21,8 +21,7 @@ struct BuildOptions {
 
 // Returns every component built, the root first, in creation order, each still Loading; ending
 // that and calling Loaded is left to the caller, once all of them exist.
-Result<std::vector<TComponent*>, StreamError> BuildComponents(const ObjectRecord& record,
-                                                              TComponent& root,
-                                                              const BuildOptions& options);
+Result<std::vector<TComponent*>, StreamError>
+BuildComponents(const ObjectRecord& record, TComponent& root, const BuildOptions& options);
 
 } // namespace Streaming

@@ -45,28 +45,28 @@ struct Property;
 
 struct Value {
     ValueKind Kind = ValueKind::Null;
-    std::int64_t Integer = 0;        // Int8..Int32, Int64, Currency (raw, value x 10000)
-    std::uint64_t QWordValue = 0;    // QWord
-    double Real = 0;                 // Single, Date, Double (dialect A's kind 21)
+    std::int64_t Integer = 0;     // Int8..Int32, Int64, Currency (raw, value x 10000)
+    std::uint64_t QWordValue = 0; // QWord
+    double Real = 0;              // Single, Date, Double (dialect A's kind 21)
     std::array<std::uint8_t, 10> ExtendedBytes{}; // Extended, kept exactly as stored
-    std::string Bytes;               // String, LString, Ident, Utf8String, Binary (raw bytes)
-    std::u16string Wide;             // WString, dialect B's kind 21
+    std::string Bytes;                 // String, LString, Ident, Utf8String, Binary (raw bytes)
+    std::u16string Wide;               // WString, dialect B's kind 21
     std::vector<std::string> Elements; // Set
-    std::vector<Value> List;         // List
+    std::vector<Value> List;           // List
     struct Item {
         bool HasOrder = false;
         std::int64_t Order = 0;
         ValueKind OrderKind = ValueKind::Int8;
         std::vector<struct Property> Properties;
     };
-    std::vector<Item> Items;         // Collection
-    std::size_t Offset = 0;          // of the tag byte; 0 for values parsed from text
+    std::vector<Item> Items; // Collection
+    std::size_t Offset = 0;  // of the tag byte; 0 for values parsed from text
 };
 
 struct Property {
     std::string Name; // dotted, e.g. "Font.Height"
     Value Data;
-    std::size_t Offset = 0; // of the name's length byte
+    std::size_t Offset = 0;   // of the name's length byte
     int Line = 0, Column = 0; // when parsed from text
 };
 
@@ -75,7 +75,7 @@ enum RecordFlag : std::uint8_t { Inherited = 1, ChildPosition = 2, Inline = 4 };
 
 struct ObjectRecord {
     std::uint8_t Flags = 0;
-    std::int64_t Position = 0;            // with ChildPosition
+    std::int64_t Position = 0; // with ChildPosition
     ValueKind PositionKind = ValueKind::Int8;
     std::string ClassName;
     std::string Name;

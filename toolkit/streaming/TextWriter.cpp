@@ -146,7 +146,8 @@ private:
 
     static std::string Quote(std::string_view text) {
         std::string quoted = "'";
-        for (char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+        for (char c : text)
+            quoted += c == '\'' ? std::string("''") : std::string(1, c);
         return quoted + "'";
     }
 

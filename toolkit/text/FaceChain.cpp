@@ -78,5 +78,4 @@ SizedFace* FaceChain::OpenFallback(const FontQuery::Candidate& candidate) {
     return face;
 }
 
-
 } // namespace Text

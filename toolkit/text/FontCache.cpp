@@ -3,10 +3,9 @@
 #include "toolkit/text/Font.h"
 #include "toolkit/text/FontSystem.h"
 
-#include <mutex>
-
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 

@@ -1,9 +1,8 @@
 #include "tools/snapshot/PngFile.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <memory>
+#include <png.h>
 #include <vector>
 
 bool WritePng(const Graphics::Bitmap& bitmap, const std::string& path) {

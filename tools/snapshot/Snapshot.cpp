@@ -27,9 +27,10 @@ struct Options {
 };
 
 int Usage() {
-    std::fputs("usage: fridgeboard-snapshot --edition a|b [--size WxH] [--dpi N] [--no-visual-styles]\n"
-               "                            [--click X,Y]... [--out FILE.png]\n",
-               stderr);
+    std::fputs(
+        "usage: fridgeboard-snapshot --edition a|b [--size WxH] [--dpi N] [--no-visual-styles]\n"
+        "                            [--click X,Y]... [--out FILE.png]\n",
+        stderr);
     return 2;
 }
 
@@ -95,7 +96,8 @@ int main(int argc, char** argv) {
     application.MainForm()->Show();
     Offscreen::Window& window = *offscreen.Windows().back();
     if (options->Size) window.Resize(*options->Size);
-    for (TPoint click : options->Clicks) window.Click(click);
+    for (TPoint click : options->Clicks)
+        window.Click(click);
     window.PaintPending();
 
     if (!options->Out.empty() && !WritePng(window.Surface(), options->Out)) return 1;

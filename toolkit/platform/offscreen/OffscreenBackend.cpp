@@ -11,7 +11,9 @@ Window::Window(Backend& backend, const Platform::WindowParams& params,
     : FBackend(backend), FEvents(events), FCaption(params.Caption), FPosition(params.Position),
       FSurface(params.ClientSize.Width, params.ClientSize.Height) {}
 
-Window::~Window() { std::erase(FBackend.FWindows, this); }
+Window::~Window() {
+    std::erase(FBackend.FWindows, this);
+}
 
 void Window::Show() {
     if (FShown) return;
@@ -27,7 +29,9 @@ void Window::SetClientSize(TSize client) {
     Invalidate(FSurface.Bounds());
 }
 
-void Window::Invalidate(const TRect& rect) { FDamage = FDamage.Union(rect.Intersect(FSurface.Bounds())); }
+void Window::Invalidate(const TRect& rect) {
+    FDamage = FDamage.Union(rect.Intersect(FSurface.Bounds()));
+}
 
 void Window::Press(Platform::MouseButton button, TPoint at) {
     FEvents.MouseDown(button, at);
@@ -69,7 +73,8 @@ std::unique_ptr<Platform::Window> Backend::CreateWindow(const Platform::WindowPa
 
 void Backend::RunLoop() {
     FQuitRequested = false;
-    for (Window* window : FWindows) window->PaintPending();
+    for (Window* window : FWindows)
+        window->PaintPending();
 }
 
 void Backend::ReportFatalError(std::string_view /*title*/, std::string_view message) {

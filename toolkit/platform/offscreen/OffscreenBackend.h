@@ -56,7 +56,8 @@ private:
 
 class Backend final : public Platform::Backend {
 public:
-    explicit Backend(int dpi = 96, bool visualStyles = true) : FDpi(dpi), FVisualStyles(visualStyles) {}
+    explicit Backend(int dpi = 96, bool visualStyles = true)
+        : FDpi(dpi), FVisualStyles(visualStyles) {}
 
     std::unique_ptr<Platform::Window> CreateWindow(const Platform::WindowParams& params,
                                                    Platform::WindowEvents& events) override;

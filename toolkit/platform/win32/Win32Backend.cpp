@@ -26,7 +26,8 @@ std::unique_ptr<Platform::Window> Win32Backend::CreateWindow(const Platform::Win
     HWND owner = nullptr;
     if (params.OwnedByApplicationWindow) {
         if (!FApplicationWindow)
-            FApplicationWindow = std::make_unique<ApplicationWindow>(ToWide(params.ApplicationTitle));
+            FApplicationWindow =
+                std::make_unique<ApplicationWindow>(ToWide(params.ApplicationTitle));
         owner = FApplicationWindow->Handle();
     }
     auto window = std::make_unique<Win32Window>(params, events, owner);

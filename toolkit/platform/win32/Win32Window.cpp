@@ -12,10 +12,9 @@
 
 #include "toolkit/platform/win32/Win32Window.h"
 
-#include "toolkit/platform/win32/WindowClass.h"
-
 #include "toolkit/platform/win32/DpiSupport.h"
 #include "toolkit/platform/win32/Wide.h"
+#include "toolkit/platform/win32/WindowClass.h"
 
 #include <utility>
 
