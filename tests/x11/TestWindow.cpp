@@ -97,8 +97,9 @@ public:
         if (button == Platform::MouseButton::Left) FWindow->SetMouseCapture(true);
     }
     void MouseUp(Platform::MouseButton button, TPoint at) override {
-        std::printf("up %s %d %d\n", NameOf(button), at.X, at.Y);
+        // Released before the line is written, so a test that reads it may press again at once.
         if (button == Platform::MouseButton::Left) FWindow->SetMouseCapture(false);
+        std::printf("up %s %d %d\n", NameOf(button), at.X, at.Y);
         if (button == Platform::MouseButton::Middle) {
             FCaption += " (changed)";
             FWindow->SetCaption(FCaption);

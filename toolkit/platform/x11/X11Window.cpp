@@ -192,6 +192,8 @@ void X11Window::SetMouseCapture(bool captured) {
         XUngrabPointer(display, CurrentTime);
         FCaptured = false;
     }
+    // At once, not with the next request: input that follows must meet the new grab state.
+    XFlush(display);
 }
 
 // X keeps reporting to the pressed window until every button is up (its implicit grab); a window
