@@ -26,6 +26,10 @@ const TitleCase TitleCases[] = {
     {&LibraryProfileB, "/usr/bin/fridgeboard-b", "fridgeboard-b"},
 };
 
+void PrintTo(const TitleCase& c, std::ostream* out) {
+    *out << c.Profile->Name << " " << c.Path;
+}
+
 class ApplicationTitle : public testing::TestWithParam<TitleCase> {};
 
 TEST_P(ApplicationTitle, ComesFromTheExecutablesFileName) {

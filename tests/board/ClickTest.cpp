@@ -26,6 +26,10 @@ const ReminderCase Reminders[] = {
     {EditionId::B, 6, u8"Тренування о 17"},
 };
 
+void PrintTo(const ReminderCase& c, std::ostream* out) {
+    *out << Name(c.Edition) << " Image" << c.Image;
+}
+
 class Reminder : public testing::TestWithParam<ReminderCase> {};
 
 TEST_P(Reminder, ClickAtThePicturesCentreShowsItsText) {

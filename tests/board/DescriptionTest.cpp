@@ -56,6 +56,10 @@ const DescriptionFiles Descriptions[] = {
     {EditionId::B, Dialect::B, FB_DESCRIPTIONS_DIR "/unit1-b.lfm", FB_STREAM_B},
 };
 
+void PrintTo(const DescriptionFiles& d, std::ostream* out) {
+    *out << Name(d.Edition);
+}
+
 class Description : public testing::TestWithParam<DescriptionFiles> {};
 
 TEST_P(Description, CompilesToAStreamThatTurnsBackIntoTheSameText) {
@@ -269,6 +273,10 @@ const BrokenCase BrokenDescriptions[] = {
      "Font.Style"},
     {"Top = 50", "Top = 3000000000", ErrorKind::BadValue, "Form1", "Top"},
 };
+
+void PrintTo(const BrokenCase& c, std::ostream* out) {
+    *out << c.Replacement;
+}
 
 class BrokenDescription : public testing::TestWithParam<BrokenCase> {};
 

@@ -31,6 +31,10 @@ TRect Scaled(const TRect& r, int factor) {
     return {r.Left * factor, r.Top * factor, r.Right * factor, r.Bottom * factor};
 }
 
+void PrintTo(const EditionLayout& l, std::ostream* out) {
+    *out << Name(l.Edition);
+}
+
 class Layout : public testing::TestWithParam<EditionLayout> {};
 
 TEST_P(Layout, OpensWithTheStoredLayout) {

@@ -58,6 +58,10 @@ const Placement Placements[] = {
     {EditionId::B, {0, 2, 3, 1, 5, 4}},
 };
 
+void PrintTo(const Placement& p, std::ostream* out) {
+    *out << Name(p.Edition);
+}
+
 class Pictures : public testing::TestWithParam<Placement> {};
 
 TEST_P(Pictures, EachFillsItsRectangleExactly) {
