@@ -61,9 +61,9 @@ void TControl::SetAlign(TAlign align) {
 
 void TControl::SetVisible(bool visible) {
     if (visible == FVisible) return;
-    FVisible = true;
-    Invalidate();
     FVisible = visible;
+    // Shown or hidden, the rectangle it covers changes.
+    if (FParent) FParent->InvalidateRect(FBounds);
 }
 
 void TControl::SetColor(TColor color) {

@@ -157,6 +157,7 @@ void TCustomForm::MouseUp(Platform::MouseButton button, TPoint at) {
     if (pressed->BoundsRect().Contains(at)) pressed->Click();
 }
 
+// Nothing on a form reacts to the pointer moving; only presses and releases count.
 void TCustomForm::MouseMove(TPoint) {}
 
 void TCustomForm::Resized(TSize client) {
