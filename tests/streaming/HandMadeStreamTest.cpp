@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, HandMadeValueTest,
     ::testing::Values(
         ValueCase{"WideBeyondLatin1", Dialect::A, Wide(ValueKind::WString, u"\u0422\u0443\u0442"),
-                  "#1058#1091#1090"},
+                  "#1058#1091#1090w"},
         ValueCase{"WideAsciiNeedsSuffixA", Dialect::A, Wide(ValueKind::WString, u"hi"), "'hi'w"},
         ValueCase{"WideLatin1NeedsSuffixA", Dialect::A, Wide(ValueKind::WString, u"caf\u00E9"),
                   "'caf'#233w"},
@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                              "b"),
                   "'a\xFF"
                   "b'"},
-        ValueCase{"Latin1ByteA", Dialect::A, Tag(ValueKind::String).Short("caf\xE9"), "'caf'#233"},
+        // An 8-bit string whose codes would read as characters is marked as bytes.
+        ValueCase{"Latin1ByteA", Dialect::A, Tag(ValueKind::String).Short("caf\xE9"), "'caf'#233b"},
         ValueCase{"QuoteA", Dialect::A, Tag(ValueKind::String).Short("it's"), "'it'#39's'"},
         ValueCase{"QuoteB", Dialect::B, Tag(ValueKind::String).Short("it's"), "'it''s'"},
         ValueCase{"LineBreak", Dialect::B, Tag(ValueKind::String).Short("a\r\nb"), "'a'#13#10'b'"},

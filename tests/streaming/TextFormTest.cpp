@@ -78,21 +78,27 @@ INSTANTIATE_TEST_SUITE_P(
                     Tag(ValueKind::String).Short("abcd")},
         CompileCase{"LongString", Dialect::A, "'" + std::string(256, 'x') + "'",
                     Tag(ValueKind::LString).U32(256).Raw(std::string(256, 'x'))},
-        // Dialect A: codes up to 255 are bytes, codes beyond make a wide string; quoted UTF-8
-        // makes a UTF-8 string, codes in it included.
-        CompileCase{"Latin1CodeA", Dialect::A, "'caf'#233",
-                    Tag(ValueKind::String).Short("caf\xE9")},
+        // Dialect A: text beyond ASCII is UTF-8 (kind 20), codes being code points; raw bytes
+        // that are not UTF-8 make the whole string 8-bit bytes, codes up to 255 included.
+        CompileCase{"CodeIsCharacterA", Dialect::A, "'Copyright '#169",
+                    Tag(ValueKind::Utf8String).U32(12).Raw("Copyright \xC2\xA9")},
         CompileCase{"QuotedUtf8A", Dialect::A, "'caf\xC3\xA9'",
                     Tag(ValueKind::Utf8String).U32(5).Raw("caf\xC3\xA9")},
         CompileCase{"QuotedUtf8WithCodesA", Dialect::A, "'\xD0\xA2'#1091#233",
                     Tag(ValueKind::Utf8String).U32(6).Raw("\xD0\xA2\xD1\x83\xC3\xA9")},
+        CompileCase{"CodeBeyondLatin1A", Dialect::A, "#1058'x'",
+                    Tag(ValueKind::Utf8String).U32(3).Raw("\xD0\xA2x")},
+        CompileCase{"AstralCodeA", Dialect::A, "#128512",
+                    Tag(ValueKind::Utf8String).U32(4).Raw("\xF0\x9F\x98\x80")},
         CompileCase{"NotUtf8StaysBytesA", Dialect::A, "'\xE9t\xE9'",
                     Tag(ValueKind::String).Short("\xE9t\xE9")},
+        CompileCase{"LegacyBytesWithUtf8RunA", Dialect::A, "'\xE9t\xE9 caf\xC3\xA9'#169",
+                    Tag(ValueKind::String).Short("\xE9t\xE9 caf\xC3\xA9\xA9")},
+        CompileCase{"ByteSuffixA", Dialect::A, "'caf'#233b",
+                    Tag(ValueKind::String).Short("caf\xE9")},
         CompileCase{"WideSuffixA", Dialect::A, "'\xD0\xA2'#233w",
                     Tag(ValueKind::WString).U32(2).U16(0x422).U16(0xE9)},
-        CompileCase{"CodeBeyondLatin1A", Dialect::A, "#1058'x'",
-                    Tag(ValueKind::WString).U32(2).U16(0x422).U16('x')},
-        CompileCase{"AstralCodeA", Dialect::A, "#128512",
+        CompileCase{"WideAstralA", Dialect::A, "#128512w",
                     Tag(ValueKind::WString).U32(2).U16(0xD83D).U16(0xDE00)},
         // Dialect B: everything is UTF-8 in a kind 6 string; codes are code points.
         CompileCase{"CodePointB", Dialect::B, "#1058'x'",
@@ -222,6 +228,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "Form1", "S"},
         ErrorCase{"SurrogateCodeInUtf8", Form + "  S = #55296\nend\n", ErrorKind::BadValue, 2, 7,
                   "Form1", "S", Dialect::B},
+        ErrorCase{"CodeBeyondByteInLegacyTextA", Form + "  S = '\xE9'#1058\nend\n",
+                  ErrorKind::BadValue, 2, 7, "Form1", "S"},
+        ErrorCase{"NotUtf8InUtf8A", Form + "  S = '\xE9'u8\nend\n", ErrorKind::BadValue, 2, 7,
+                  "Form1", "S"},
         ErrorCase{"NotUtf8InWideB", Form + "  S = '\xFF'w\nend\n", ErrorKind::BadValue, 2, 7,
                   "Form1", "S", Dialect::B},
         ErrorCase{"NameTooLong", Form + "  " + std::string(256, 'N') + " = 1\nend\n",
@@ -262,7 +272,9 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"DialectA", Dialect::A,
                       "inherited Form2: TForm2\n"
                       "  Caption = 'Mary'#39's form'\n"
-                      "  Hint = #1058#1091#1090' '#1074#1080\n"
+                      "  Hint = #1058#1091#1090' '#1074#1080w\n"
+                      "  Help = 'caf'#233b\n"
+                      "  Title = 'caf\xC3\xA9'\n"
                       "  Scale = 1.500000000000000000\n"
                       "  Tiny = 1E-30\n"
                       "  Ratio = 0.25s\n"

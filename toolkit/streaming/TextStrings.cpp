@@ -42,19 +42,23 @@ std::string QuotedRun(const Literal& literal, std::size_t index) {
     return run;
 }
 
-bool HasQuotedUtf8(const Literal& literal) {
-    for (std::size_t i = 0; i < literal.size(); ++i) {
+// Raw bytes that are not UTF-8 mark text saved in a legacy code page.
+bool HasQuotedNonUtf8(const Literal& literal) {
+    for (std::size_t i = 0; i < literal.size();) {
         char32_t code = 0;
-        if (literal[i].Quoted && literal[i].Code >= 0x80 &&
-            DecodeUtf8(QuotedRun(literal, i), 0, code) > 1)
-            return true;
+        std::size_t length = 1;
+        if (literal[i].Quoted && literal[i].Code >= 0x80) {
+            length = DecodeUtf8(QuotedRun(literal, i), 0, code);
+            if (length == 0) return true;
+        }
+        i += length;
     }
     return false;
 }
 
-bool HasWideCode(const Literal& literal) {
+bool HasNonAscii(const Literal& literal) {
     for (const LiteralChar& c : literal)
-        if (!c.Quoted && c.Code > 255) return true;
+        if (c.Code >= 0x80) return true;
     return false;
 }
 
@@ -62,11 +66,13 @@ ValueKind NarrowKind(std::size_t size) {
     return size <= 255 ? ValueKind::String : ValueKind::LString;
 }
 
-// The kind a literal without a suffix gets; String stands for both 8-bit kinds.
+// The kind a literal without a suffix gets; String stands for both 8-bit kinds. In dialect A,
+// legacy 8-bit text stays bytes and other text beyond ASCII is stored as UTF-8, as its designer
+// does.
 ValueKind NaturalKind(const Literal& literal, Dialect dialect) {
     if (dialect == Dialect::B) return ValueKind::String;
-    if (HasQuotedUtf8(literal)) return ValueKind::Utf8String;
-    if (HasWideCode(literal)) return ValueKind::WString;
+    if (HasQuotedNonUtf8(literal)) return ValueKind::String;
+    if (HasNonAscii(literal)) return ValueKind::Utf8String;
     return ValueKind::String;
 }
 
@@ -90,7 +96,13 @@ std::u32string Characters(const Literal& literal) {
     return characters;
 }
 
-bool BuildUtf8(const Literal& literal, std::string& bytes, std::string& error) {
+// A UTF-8 string kind must hold UTF-8; dialect B's 8-bit strings take its quoted bytes as
+// they are.
+bool BuildUtf8(const Literal& literal, bool strict, std::string& bytes, std::string& error) {
+    if (strict && HasQuotedNonUtf8(literal)) {
+        error = "quoted text is not UTF-8";
+        return false;
+    }
     for (const LiteralChar& c : literal) {
         if (c.Quoted) {
             bytes += static_cast<char>(c.Code);
@@ -100,6 +112,18 @@ bool BuildUtf8(const Literal& literal, std::string& bytes, std::string& error) {
         } else {
             AppendUtf8(bytes, c.Code);
         }
+    }
+    return true;
+}
+
+// 8-bit text byte for byte: quoted bytes as they are, codes as the bytes they number.
+bool BuildBytes(const Literal& literal, std::string& bytes, std::string& error) {
+    for (const LiteralChar& c : literal) {
+        if (c.Code > 255) {
+            error = "character code " + std::to_string(c.Code) + " in 8-bit text";
+            return false;
+        }
+        bytes += static_cast<char>(c.Code);
     }
     return true;
 }
@@ -160,6 +184,8 @@ std::string_view StringSuffix(const Value& value, Dialect dialect) {
         return "w";
     case ValueKind::Utf8String:
         return "u8";
+    case ValueKind::String:
+        return "b";
     default:
         return "u16";
     }
@@ -171,6 +197,8 @@ bool LiteralValue(const Literal& literal, std::string_view suffix, Dialect diale
         value.Kind = ValueKind::WString;
     else if (suffix == "u8")
         value.Kind = ValueKind::Utf8String;
+    else if (suffix == "b" && dialect == Dialect::A)
+        value.Kind = ValueKind::String;
     else if (suffix == "u16" && dialect == Dialect::B)
         value.Kind = ValueKind::Kind21;
     else if (suffix.empty())
@@ -184,13 +212,12 @@ bool LiteralValue(const Literal& literal, std::string_view suffix, Dialect diale
     case ValueKind::Kind21:
         return BuildWide(literal, dialect, value.Wide, error);
     case ValueKind::Utf8String:
-        return BuildUtf8(literal, value.Bytes, error);
+        return BuildUtf8(literal, true, value.Bytes, error);
     default:
         if (dialect == Dialect::B) {
-            if (!BuildUtf8(literal, value.Bytes, error)) return false;
-        } else {
-            for (const LiteralChar& c : literal)
-                value.Bytes += static_cast<char>(c.Code);
+            if (!BuildUtf8(literal, false, value.Bytes, error)) return false;
+        } else if (!BuildBytes(literal, value.Bytes, error)) {
+            return false;
         }
         value.Kind = NarrowKind(value.Bytes.size());
         return true;
