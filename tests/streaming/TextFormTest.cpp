@@ -357,6 +357,12 @@ TEST(StreamErrorTest, MessagesNameKindPlaceAndDetail) {
         EXPECT_NE((StreamError{kind}.Message()), "");
     EXPECT_EQ((StreamError{ErrorKind::UnknownClass, "TFoo"}.Message()),
               "unknown class 'TFoo' at byte 0");
+    // Names from the input never carry control characters, bytes that are not UTF-8 or a bare
+    // backslash into the line; UTF-8 text stays readable.
+    StreamError raw{ErrorKind::UnknownClass, "T\x1B[2J\xFF", 7, "F\nA\\\xD0\xA2", "\xC2\x85P"};
+    EXPECT_EQ(raw.Message(),
+              "unknown class 'T\\x1B[2J\\xFF' at byte 7 in F\\x0AA\\\\\xD0\xA2, property "
+              "\\xC2\\x85P");
 }
 
 TEST(TextPositionTest, RecordsAndPropertiesKeepWhereTheyStand) {

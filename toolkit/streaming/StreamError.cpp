@@ -1,5 +1,7 @@
 #include "toolkit/streaming/StreamError.h"
 
+#include "toolkit/streaming/Utf.h"
+
 namespace Streaming {
 
 const char* Describe(ErrorKind kind) {
@@ -23,17 +25,33 @@ bool DetailIsName(ErrorKind kind) {
 
 } // namespace
 
+// Names and details come from the input: escaped, they cannot break the line.
 std::string StreamError::Message() const {
     std::string text;
     if (Line > 0) {
-        text += File.empty() ? std::string("<text>") : File;
+        text += File.empty() ? std::string("<text>") : Visible(File);
         text += ':' + std::to_string(Line) + ':' + std::to_string(Column) + ": ";
     }
-    text += Describe(Kind);
-    if (!Detail.empty()) text += DetailIsName(Kind) ? " '" + Detail + "'" : ": " + Detail;
+    text += What();
     if (Line == 0) text += " at byte " + std::to_string(Offset);
-    if (!ComponentPath.empty()) text += " in " + ComponentPath;
-    if (!Property.empty()) text += ", property " + Property;
+    return text + Within();
+}
+
+std::string StreamError::Problem() const {
+    return What() + Within();
+}
+
+std::string StreamError::What() const {
+    std::string text = Describe(Kind);
+    if (!Detail.empty())
+        text += DetailIsName(Kind) ? " '" + Visible(Detail) + "'" : ": " + Visible(Detail);
+    return text;
+}
+
+std::string StreamError::Within() const {
+    std::string text;
+    if (!ComponentPath.empty()) text += " in " + Visible(ComponentPath);
+    if (!Property.empty()) text += ", property " + Visible(Property);
     return text;
 }
 

@@ -44,6 +44,12 @@ struct StreamError {
 
     // "unknown property 'Foo' at byte 123 in Form1.Image2, property Foo"
     std::string Message() const;
+    // The same without the place in the file: "unknown property 'Foo' in Form1.Image2, ..."
+    std::string Problem() const;
+
+private:
+    std::string What() const;   // "unknown property 'Foo'"
+    std::string Within() const; // " in Form1.Image2, property Foo"
 };
 
 } // namespace Streaming

@@ -36,6 +36,27 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t index, char32_t& code)
     return length;
 }
 
+std::string Visible(std::string_view bytes) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size();) {
+        char32_t code = 0;
+        const std::size_t length = DecodeUtf8(bytes, i, code);
+        const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0);
+        if (length == 0 || control) {
+            const auto byte = static_cast<std::uint8_t>(bytes[i]);
+            text += "\\x";
+            text += Hex[byte >> 4];
+            text += Hex[byte & 15];
+            ++i;
+        } else {
+            text += code == '\\' ? "\\\\" : bytes.substr(i, length);
+            i += length;
+        }
+    }
+    return text;
+}
+
 void AppendUtf8(std::string& text, char32_t code) {
     auto put = [&](char32_t bits) { text += static_cast<char>(bits); };
     if (code < 0x80) {

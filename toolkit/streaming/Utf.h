@@ -18,6 +18,11 @@ inline bool IsSurrogate(char32_t code) {
 // there are not one (overlong forms and surrogates included).
 std::size_t DecodeUtf8(std::string_view text, std::size_t index, char32_t& code);
 
+// Bytes from a stream made fit for a one-line message: valid UTF-8 stays, while control
+// characters, bytes that are not UTF-8 and the backslash itself become \xNN (\\), so an error
+// never splits over lines nor sends terminal sequences.
+std::string Visible(std::string_view bytes);
+
 // Code points up to MaxCodePoint, surrogates excluded.
 void AppendUtf8(std::string& text, char32_t code);
 // Code points up to MaxCodePoint; a lone surrogate code becomes that unit.
