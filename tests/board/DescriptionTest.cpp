@@ -286,7 +286,8 @@ TEST_P(BrokenDescription, FailsWithOneErrorSayingWhatAndWhere) {
     const std::size_t at = text.find(c.Original);
     ASSERT_NE(at, std::string::npos);
     text.replace(at, std::string_view(c.Original).size(), c.Replacement);
-    const Streaming::FileReader reader = [](std::string_view path) -> std::optional<std::string> {
+    const Streaming::FileReader reader =
+        [](std::string_view path) -> Result<std::string, Streaming::FileReadError> {
         return ReadFile(FB_DESCRIPTIONS_DIR "/" + std::string(path));
     };
     auto parsed = Streaming::ParseText(text, "broken.dfm", Dialect::A, &reader);

@@ -8,16 +8,21 @@
 // then the bytes) and @'path' for a 4-byte little-endian length followed by the file's bytes.
 // Paths are the reader's business: relative to the text form's folder in the converter.
 
+#include "toolkit/objects/Result.h"
+
 #include <functional>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace Streaming {
 
-// The file's bytes, or nothing when it cannot be read.
-using FileReader = std::function<std::optional<std::string>(std::string_view path)>;
+struct FileReadError {
+    std::string Reason; // why the file cannot be read, e.g. "is a directory"
+};
+
+// The file's bytes, or why they cannot be had.
+using FileReader = std::function<Result<std::string, FileReadError>(std::string_view path)>;
 
 // A file the writer names instead of writing its bytes, when a binary block is exactly one
 // short string followed by this file with its length.

@@ -184,12 +184,14 @@ Token TextLexer::Binary() {
                 token.Bytes += *quoted;
                 continue;
             }
-            const std::optional<std::string> file = FReader ? (*FReader)(*quoted) : std::nullopt;
-            if (!file) return Fail(token, "cannot read '" + *quoted + "'");
-            if (file->size() > 0xFFFFFFFFu) return Fail(token, "'" + *quoted + "' is too large");
+            if (!FReader) return Fail(token, "cannot read '" + *quoted + "': no files here");
+            auto file = (*FReader)(*quoted);
+            if (!file) return Fail(token, "cannot read '" + *quoted + "': " + file.Error().Reason);
+            if (file.Value().size() > 0xFFFFFFFFu)
+                return Fail(token, "'" + *quoted + "' is too large");
             for (int shift = 0; shift < 32; shift += 8)
-                token.Bytes += static_cast<char>((file->size() >> shift) & 0xFF);
-            token.Bytes += *file;
+                token.Bytes += static_cast<char>((file.Value().size() >> shift) & 0xFF);
+            token.Bytes += file.Value();
             continue;
         }
         if (!IsHexDigit(c)) {

@@ -6,6 +6,7 @@
 #include "toolkit/streaming/FileReferences.h"
 #include "toolkit/streaming/TextStrings.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 

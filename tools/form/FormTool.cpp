@@ -12,13 +12,14 @@
 
 #include "toolkit/streaming/BinaryWriter.h"
 #include "toolkit/streaming/FormFile.h"
+#include "toolkit/streaming/TextLexer.h"
 #include "toolkit/streaming/TextParser.h"
 #include "toolkit/streaming/TextWriter.h"
+#include "toolkit/streaming/Utf.h"
+#include "tools/form/CheckedFiles.h"
 
-#include <cstdio>
-#include <fstream>
+#include <algorithm>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,23 +74,6 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     return options;
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-// Through a temporary file, so a failed or interrupted run leaves no half-written output.
-bool WriteFile(const std::string& path, std::string_view contents) {
-    std::string temporary = path + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file.write(contents.data(), static_cast<std::streamsize>(contents.size())))
-            return false;
-    }
-    return std::rename(temporary.c_str(), path.c_str()) == 0;
-}
-
 // The folder of a path, with its trailing separator; empty for a bare file name.
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -101,18 +85,94 @@ int Fail(const std::string& line) {
     return 1;
 }
 
+int Write(const std::string& path, std::string_view contents) {
+    auto written = FormTool::WriteWholeFile(path, contents);
+    if (!written) return Fail(path + ": cannot write: " + written.Error().Reason);
+    return 0;
+}
+
 int Compile(const Options& options, const std::string& text) {
     const std::string folder = FolderOf(options.Input);
-    const FileReader reader = [&](std::string_view path) {
-        return ReadFile(path.starts_with('/') ? std::string(path) : folder + std::string(path));
+    const FileReader reader = [&](std::string_view path) -> Result<std::string, FileReadError> {
+        auto file = FormTool::ReadWholeFile(path.starts_with('/') ? std::string(path)
+                                                                  : folder + std::string(path));
+        if (!file) return FileReadError{std::move(file).Error().Reason};
+        return std::move(file).Value();
     };
     auto tree = ParseText(text, options.Input, *options.Language, &reader);
     if (!tree) return Fail(tree.Error().Message());
     std::vector<std::uint8_t> stream = WriteStream(tree.Value(), *options.Language);
     if (options.FormFile) stream = WriteFormFile(tree.Value().ClassName, stream);
-    if (!WriteFile(options.Output, {reinterpret_cast<const char*>(stream.data()), stream.size()}))
-        return Fail(options.Output + ": cannot write");
-    return 0;
+    return Write(options.Output, {reinterpret_cast<const char*>(stream.data()), stream.size()});
+}
+
+// A name or identifier value the text form cannot spell: it would not read back as one word.
+bool IsWord(const std::string& name, bool numberToo = false) {
+    const Token token = TextLexer(name).Next();
+    const bool word =
+        token.Kind == TokenKind::Identifier || (numberToo && token.Kind == TokenKind::Number);
+    return word && token.Text == name;
+}
+
+std::string UnwritableName(const Value& value, const std::string& where);
+
+std::string UnwritableName(const std::vector<Property>& properties, const std::string& where) {
+    for (const Property& property : properties) {
+        if (!IsWord(property.Name)) return "property name '" + Visible(property.Name) + "'" + where;
+        std::string problem = UnwritableName(property.Data, where + ", property " + property.Name);
+        if (!problem.empty()) return problem;
+    }
+    return "";
+}
+
+std::string UnwritableName(const Value& value, const std::string& where) {
+    if (value.Kind == ValueKind::Ident && !IsWord(value.Bytes))
+        return "identifier '" + Visible(value.Bytes) + "'" + where;
+    for (const std::string& element : value.Elements)
+        if (!IsWord(element, true)) return "set element '" + Visible(element) + "'" + where;
+    for (const Value& element : value.List) {
+        std::string problem = UnwritableName(element, where);
+        if (!problem.empty()) return problem;
+    }
+    for (const Value::Item& item : value.Items) {
+        std::string problem = UnwritableName(item.Properties, where);
+        if (!problem.empty()) return problem;
+    }
+    return "";
+}
+
+std::string UnwritableName(const ObjectRecord& record, std::vector<const ObjectRecord*>& path) {
+    path.push_back(&record);
+    const std::string where = " in " + Visible(ComponentPath(path));
+    std::string problem;
+    if (!IsWord(record.ClassName))
+        problem = "class name '" + Visible(record.ClassName) + "'" + where;
+    else if (!record.Name.empty() && !IsWord(record.Name))
+        problem = "object name '" + Visible(record.Name) + "'" + where;
+    else
+        problem = UnwritableName(record.Properties, where);
+    for (std::size_t i = 0; problem.empty() && i < record.Children.size(); ++i)
+        problem = UnwritableName(record.Children[i], path);
+    path.pop_back();
+    return problem;
+}
+
+// Text that its own compiler rejects, or compiles to other bytes, is no decompilation (an
+// identifier of arbitrary bytes, say); empty when the text gives the stream back exactly.
+std::string ReadsBack(const std::string& text, std::span<const std::uint8_t> stream,
+                      Dialect dialect, const std::vector<FileReference>& references) {
+    const FileReader reader = [&](std::string_view path) -> Result<std::string, FileReadError> {
+        for (const FileReference& reference : references)
+            if (reference.Path == path) return reference.Bytes;
+        return FileReadError{"not a reference"};
+    };
+    auto tree = ParseText(text, "", dialect, &reader);
+    if (!tree) return tree.Error().Problem();
+    const std::vector<std::uint8_t> again = WriteStream(tree.Value(), dialect);
+    const auto [left, right] =
+        std::mismatch(stream.begin(), stream.end(), again.begin(), again.end());
+    if (left == stream.end() && right == again.end()) return "";
+    return "it would compile to other bytes from byte " + std::to_string(left - stream.begin());
 }
 
 int Decompile(const Options& options, const std::string& bytes) {
@@ -122,13 +182,19 @@ int Decompile(const Options& options, const std::string& bytes) {
     if (!tree) return Fail(options.Input + ": " + tree.Error().Message());
     std::vector<FileReference> references;
     for (const std::string& path : options.References) {
-        std::optional<std::string> file = ReadFile(FolderOf(options.Output) + path);
-        if (!file) return Fail(path + ": cannot read");
-        references.push_back({path, std::move(*file)});
+        auto file = FormTool::ReadWholeFile(FolderOf(options.Output) + path);
+        if (!file) return Fail(path + ": cannot read: " + file.Error().Reason);
+        references.push_back({path, std::move(file).Value()});
     }
-    if (!WriteFile(options.Output, FormatText(tree.Value(), *options.Language, references)))
-        return Fail(options.Output + ": cannot write");
-    return 0;
+    std::vector<const ObjectRecord*> path;
+    if (std::string problem = UnwritableName(tree.Value(), path); !problem.empty())
+        return Fail(options.Input + ": the text form cannot spell the " + problem);
+    const std::string text = FormatText(tree.Value(), *options.Language, references);
+    const std::span<const std::uint8_t> stream =
+        IsFormFile(view) ? ReadFormFile(view).Value().Stream : view;
+    if (auto problem = ReadsBack(text, stream, *options.Language, references); !problem.empty())
+        return Fail(options.Input + ": has no text form that compiles back to it: " + problem);
+    return Write(options.Output, text);
 }
 
 } // namespace
@@ -139,7 +205,7 @@ int main(int argc, char** argv) {
         std::cerr << Usage;
         return 2;
     }
-    std::optional<std::string> input = ReadFile(options->Input);
-    if (!input) return Fail(options->Input + ": cannot read");
-    return options->Compile ? Compile(*options, *input) : Decompile(*options, *input);
+    auto input = FormTool::ReadWholeFile(options->Input);
+    if (!input) return Fail(options->Input + ": cannot read: " + input.Error().Reason);
+    return options->Compile ? Compile(*options, input.Value()) : Decompile(*options, input.Value());
 }
