@@ -2,6 +2,7 @@
 
 #include "toolkit/controls/Image.h"
 #include "toolkit/controls/Label.h"
+#include "toolkit/graphics/Bitmap.h"
 
 #include <cstdlib>
 
@@ -51,8 +52,18 @@ Platform::Backend& TApplication::Backend() {
 
 void TApplication::Run() {
     if (!FMainForm) return;
-    FMainForm->Show();
-    Backend().RunLoop();
+    try {
+        FMainForm->Show();
+        Backend().RunLoop();
+    } catch (const std::bad_alloc& error) {
+        ShowFatalError(OutOfMemory(error));
+    }
+}
+
+std::string OutOfMemory(const std::bad_alloc& error) {
+    if (const auto* bitmap = dynamic_cast<const Graphics::BitmapError*>(&error))
+        return bitmap->what();
+    return "out of memory";
 }
 
 void TApplication::Terminate() {

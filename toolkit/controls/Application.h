@@ -7,8 +7,12 @@
 #include "toolkit/platform/Platform.h"
 
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+
+// The one line an allocation that failed is reported with: a bitmap says which one.
+std::string OutOfMemory(const std::bad_alloc& error);
 
 class TApplication : public TComponent {
     FB_CLASS()
@@ -41,7 +45,13 @@ public:
     Result<void, std::string> TryCreateForm(T*& reference) {
         Backend();
         reference = new T(this);
-        if (auto read = reference->ReadDescription(); !read) {
+        Result<void, std::string> read;
+        try {
+            read = reference->ReadDescription();
+        } catch (const std::bad_alloc& error) {
+            read = OutOfMemory(error);
+        }
+        if (!read) {
             delete std::exchange(reference, nullptr);
             return read;
         }

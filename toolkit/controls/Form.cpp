@@ -4,6 +4,7 @@
 #include "toolkit/platform/Resources.h"
 #include "toolkit/streaming/BinaryReader.h"
 #include "toolkit/streaming/FormBuilder.h"
+#include "toolkit/streaming/Utf.h"
 
 #include <cassert>
 
@@ -95,6 +96,11 @@ Result<void, std::string> TCustomForm::ReadDescription() {
     for (std::size_t i = 1; i < built.Value().size(); ++i)
         built.Value()[i]->Loaded();
     Loaded();
+    if (Width() < 0 || Height() < 0 || Width() > Graphics::MaxBitmapSide ||
+        Height() > Graphics::MaxBitmapSide)
+        return Streaming::Visible(Name()) + ": a window of " + std::to_string(Width()) + 'x' +
+               std::to_string(Height()) + " pixels is beyond the window systems' " +
+               std::to_string(Graphics::MaxBitmapSide) + " a side";
     return {};
 }
 

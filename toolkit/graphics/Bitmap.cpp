@@ -6,9 +6,16 @@
 namespace Graphics {
 
 Bitmap Bitmap::Uninitialized(int width, int height) {
+    const std::string size = std::to_string(width) + 'x' + std::to_string(height);
+    if (width < 0 || height < 0 || width > MaxBitmapSide || height > MaxBitmapSide)
+        throw BitmapError("a bitmap of " + size + " pixels is beyond " +
+                          std::to_string(MaxBitmapSide) + " a side");
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     Bitmap bitmap;
-    bitmap.FOwned.reset(
-        new std::uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]);
+    bitmap.FOwned.reset(new (std::nothrow) std::uint32_t[pixels]);
+    if (!bitmap.FOwned && pixels > 0)
+        throw BitmapError("out of memory for a bitmap of " + size + " pixels (" +
+                          std::to_string(pixels * 4 >> 20) + " MiB)");
     bitmap.FPixels = bitmap.FOwned.get();
     bitmap.FWidth = width;
     bitmap.FHeight = height;

@@ -7,12 +7,29 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <string>
 
 namespace Graphics {
+
+// The window systems stop at this many pixels a side; no bitmap of ours is larger.
+inline constexpr int MaxBitmapSide = 32767;
+
+// A bitmap beyond MaxBitmapSide, or one whose memory cannot be had: what() says which and how
+// large, for the one line the application reports.
+class BitmapError : public std::bad_alloc {
+public:
+    explicit BitmapError(std::string message) : FMessage(std::move(message)) {}
+    const char* what() const noexcept override { return FMessage.c_str(); }
+
+private:
+    std::string FMessage;
+};
 
 class Bitmap {
 public:
     Bitmap() = default;
+    // Both throw BitmapError, never abort, when the size is out of bounds or memory runs out.
     Bitmap(int width, int height, std::uint32_t fill = 0);
     // For a bitmap whose every pixel is about to be written: no pass over the memory first.
     static Bitmap Uninitialized(int width, int height);

@@ -35,5 +35,10 @@ bool WritePng(const Graphics::Bitmap& bitmap, const std::string& path) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    // The last bytes reach the disk only at the close: a full disk shows there.
+    if (std::fclose(file.release()) != 0) {
+        std::perror(path.c_str());
+        return false;
+    }
     return true;
 }

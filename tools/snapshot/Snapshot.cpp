@@ -29,7 +29,8 @@ struct Options {
 int Usage() {
     std::fputs(
         "usage: fridgeboard-snapshot --edition a|b [--size WxH] [--dpi N] [--no-visual-styles]\n"
-        "                            [--click X,Y]... [--out FILE.png]\n",
+        "                            [--click X,Y]... [--out FILE.png]\n"
+        "       (sizes up to 32767 a side)\n",
         stderr);
     return 2;
 }
@@ -53,7 +54,8 @@ std::optional<Options> Parse(int argc, char** argv) {
         int a = 0, b = 0;
         if (flag == "--edition" && (!std::strcmp(value, "a") || !std::strcmp(value, "b")))
             options.Edition = value[0];
-        else if (flag == "--size" && ParsePair(value, 'x', a, b) && a > 0 && b > 0)
+        else if (flag == "--size" && ParsePair(value, 'x', a, b) && a > 0 && b > 0 &&
+                 a <= Graphics::MaxBitmapSide && b <= Graphics::MaxBitmapSide)
             options.Size = TSize{a, b};
         else if (flag == "--dpi" && std::sscanf(value, "%d", &a) == 1 && a > 0)
             options.Dpi = a;
@@ -93,12 +95,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", label.Error().c_str());
         return 1;
     }
-    application.MainForm()->Show();
-    Offscreen::Window& window = *offscreen.Windows().back();
-    if (options->Size) window.Resize(*options->Size);
-    for (TPoint click : options->Clicks)
-        window.Click(click);
-    window.PaintPending();
+    Offscreen::Window* shown = nullptr;
+    try {
+        application.MainForm()->Show();
+        shown = offscreen.Windows().back();
+        if (options->Size) shown->Resize(*options->Size);
+        for (TPoint click : options->Clicks)
+            shown->Click(click);
+        shown->PaintPending();
+    } catch (const std::bad_alloc& error) {
+        std::fprintf(stderr, "%s\n", OutOfMemory(error).c_str());
+        return 1;
+    }
+    const Offscreen::Window& window = *shown;
 
     if (!options->Out.empty() && !WritePng(window.Surface(), options->Out)) return 1;
     const TRect& r = label.Value()->BoundsRect();

@@ -13,6 +13,7 @@
 #include "toolkit/platform/win32/DpiSupport.h"
 #include "toolkit/platform/win32/Wide.h"
 #include "toolkit/platform/win32/Win32Window.h"
+#include "toolkit/platform/win32/WindowClass.h"
 
 #include <cstdio>
 #include <uxtheme.h>
@@ -48,9 +49,11 @@ bool Win32Backend::VisualStylesEnabled() const {
 
 void Win32Backend::RunLoop() {
     MSG message;
+    RethrowPendingError();
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
+        RethrowPendingError();
     }
 }
 

@@ -5,6 +5,9 @@
 
 #include "toolkit/platform/win32/Win32.h"
 
+#include <exception>
+#include <utility>
+
 namespace Win32 {
 
 // Registers the class the first time; `Owner` tells one class from another.
@@ -28,6 +31,8 @@ void RegisterWindowClassOnce(const wchar_t* className, WNDPROC windowProc) {
     (void)registered;
 }
 
+inline std::exception_ptr PendingError;
+
 // `Owner` has `HWND FHandle` and `LRESULT Handle(UINT, WPARAM, LPARAM)`, reachable from here.
 template <typename Owner>
 LRESULT CALLBACK WindowProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -38,8 +43,19 @@ LRESULT CALLBACK WindowProcedure(HWND handle, UINT message, WPARAM wParam, LPARA
         SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
     }
     auto* owner = reinterpret_cast<Owner*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
-    return owner ? owner->Handle(message, wParam, lParam)
-                 : DefWindowProcW(handle, message, wParam, lParam);
+    try {
+        return owner ? owner->Handle(message, wParam, lParam)
+                     : DefWindowProcW(handle, message, wParam, lParam);
+    } catch (...) {
+        // No exception may unwind through the system's frames: it waits for the message loop.
+        PendingError = std::current_exception();
+        return 0;
+    }
+}
+
+// Raises in the message loop what a window procedure caught (a bitmap it could not allocate).
+inline void RethrowPendingError() {
+    if (PendingError) std::rethrow_exception(std::exchange(PendingError, nullptr));
 }
 
 } // namespace Win32

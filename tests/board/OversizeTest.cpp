@@ -1,0 +1,109 @@
+// Sizes beyond what a window system can show: a window too large for any system is refused
+// when its form is built, and a bitmap too large to allocate ends the program with one line
+// rather than an abort.
+
+#include "toolkit/controls/Application.h"
+#include "toolkit/platform/Resources.h"
+#include "toolkit/platform/offscreen/OffscreenBackend.h"
+#include "toolkit/streaming/BinaryWriter.h"
+#include "toolkit/streaming/TextParser.h"
+
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::uint8_t> Stream;
+TLinkedResource Resources[] = {{"TBIGFORM", {}}};
+extern const TResourceModule Module;
+const TResourceModule Module{Resources};
+
+class TBigForm : public TForm {
+    FB_CLASS()
+public:
+    using TForm::TForm;
+};
+
+} // namespace
+
+FB_CLASS_INFO(TBigForm, TForm, .Module = &Module)
+
+namespace {
+
+// Compiles the description into the module that TBigForm reads.
+void Describe(const std::string& text) {
+    const Streaming::FileReader reader =
+        [](std::string_view path) -> Result<std::string, Streaming::FileReadError> {
+        std::ifstream file(FB_ASSETS_DIR "/" + std::string(path), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    auto tree = Streaming::ParseText(text, "big.dfm", Streaming::Dialect::A, &reader);
+    ASSERT_TRUE(tree) << tree.Error().Message();
+    Stream = Streaming::WriteStream(tree.Value(), Streaming::Dialect::A);
+    Resources[0].Bytes = Stream;
+}
+
+Result<void, std::string> Create(TApplication& application) {
+    application.SetBackend(std::make_unique<Offscreen::Backend>());
+    application.SetProfile(LibraryProfileA);
+    TBigForm* form = nullptr;
+    return application.TryCreateForm(form);
+}
+
+TEST(Oversize, AWindowBeyondTheWindowSystemsIsRefused) {
+    Describe("object BigForm: TBigForm\n  ClientWidth = 100000\n  ClientHeight = 100000\nend\n");
+    TApplication application;
+    auto created = Create(application);
+    ASSERT_FALSE(created);
+    EXPECT_EQ(created.Error(),
+              "BigForm: a window of 100000x100000 pixels is beyond the window systems' 32767 a "
+              "side");
+}
+
+TEST(Oversize, APictureTooLargeToScaleEndsTheProgramWithOneLine) {
+    Describe("object BigForm: TBigForm\n  ClientWidth = 200\n  ClientHeight = 100\n"
+             "  object Image1: TImage\n    Width = 100000\n    Height = 100000\n"
+             "    Stretch = True\n    Picture.Data = {'TJPEGImage' @'P1.jpg'}\n  end\nend\n");
+    EXPECT_EXIT(
+        {
+            TApplication application;
+            if (Create(application)) application.Run();
+        },
+        testing::ExitedWithCode(1), "a bitmap of 100000x100000 pixels is beyond 32767 a side\n");
+}
+
+bool UnderAddressSanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+    return __has_feature(address_sanitizer);
+#else
+    return false;
+#endif
+}
+
+std::string Shell(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen((command + " 2>&1; echo \"exit $?\"").c_str(), "r");
+    char buffer[512];
+    while (std::size_t count = std::fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, count);
+    pclose(pipe);
+    return output;
+}
+
+TEST(Oversize, TheSnapshotToolBoundsItsSizeAndReportsMemoryItCannotHave) {
+    const std::string tool = FB_SNAPSHOT_TOOL " --edition a --size ";
+    EXPECT_NE(Shell(tool + "100000x100000").find("(sizes up to 32767 a side)\nexit 2\n"),
+              std::string::npos);
+    if (UnderAddressSanitizer())
+        GTEST_SKIP() << "an address space limit does not apply under AddressSanitizer";
+    EXPECT_EQ(Shell("ulimit -v 2000000; " + tool + "32767x32767"),
+              "out of memory for a bitmap of 32767x32767 pixels (4095 MiB)\nexit 1\n");
+}
+
+} // namespace
