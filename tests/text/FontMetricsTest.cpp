@@ -96,6 +96,19 @@ TEST(TextWidth, IsTheSumOfWholePixelAdvancesOfEachCharacter) {
     EXPECT_EQ(font->Measure(U"Полити квіти").Width, 12 * one);
 }
 
+TEST(TextWidth, ALineLongerThanOneShapingPieceLosesAndRepeatsNothing) {
+    // Words with kerning pairs, and one word far longer than any piece; a space never kerns.
+    const auto font = LabelFonts::Open(Sized("DejaVu Sans", -20));
+    const std::u32string sentence = U"AVA Tут і там. ";
+    std::u32string text;
+    for (int i = 0; i < 1000; ++i)
+        text += sentence;
+    EXPECT_EQ(font->Measure(text).Width, 1000 * font->Measure(sentence).Width);
+    const std::u32string word(9000, U'V');
+    EXPECT_EQ(font->Measure(word + U' ' + word).Width,
+              2 * font->Measure(word).Width + font->Measure(U" ").Width);
+}
+
 TEST(TextWidth, KerningPairsComeCloser) {
     const auto font = LabelFonts::Open(Sized("DejaVu Sans", -40));
     EXPECT_LT(font->Measure(U"AV").Width, font->Measure(U"A").Width + font->Measure(U"V").Width);

@@ -54,30 +54,31 @@ std::string_view Font::MatchedFile() const {
 TextExtent Font::Measure(std::u32string_view text) const {
     if (!FFaces) return {0, Ascent() + Descent()};
     const auto lock = LockFonts();
-    return {LayOutLine(*FFaces, text, LanguageOf(FRequest)).Width, Ascent() + Descent()};
+    return {LayOutLine(*FFaces, text, LanguageOf(FRequest), [](const PlacedGlyph&) {}),
+            Ascent() + Descent()};
 }
 
 void Font::Draw(Graphics::Bitmap& target, const TRect& clip, TPoint origin,
                 std::u32string_view text, std::uint32_t rgb) const {
     if (!FFaces) return;
     const auto lock = LockFonts();
-    const LineLayout line = LayOutLine(*FFaces, text, LanguageOf(FRequest));
     const int baseline = origin.Y + Ascent();
-    for (const PlacedGlyph& placed : line.Glyphs) {
-        const GlyphImage& glyph = placed.Face->Glyph(placed.Index);
-        BlendCoverage(target, clip,
-                      {origin.X + placed.X + glyph.Left, baseline - placed.Y - glyph.Top},
-                      glyph.Mask, rgb);
-    }
+    const int width =
+        LayOutLine(*FFaces, text, LanguageOf(FRequest), [&](const PlacedGlyph& placed) {
+            const GlyphImage& glyph = placed.Face->Glyph(placed.Index);
+            BlendCoverage(target, clip,
+                          {origin.X + placed.X + glyph.Left, baseline - placed.Y - glyph.Top},
+                          glyph.Mask, rgb);
+        });
     const LineMetrics& metrics = FFaces->Line();
     if (FRequest.Underline)
         FillOpaque(target, clip,
-                   TRect::FromBounds(origin.X, baseline + metrics.UnderlineTop, line.Width,
+                   TRect::FromBounds(origin.X, baseline + metrics.UnderlineTop, width,
                                      metrics.UnderlineThickness),
                    rgb);
     if (FRequest.StrikeOut)
         FillOpaque(target, clip,
-                   TRect::FromBounds(origin.X, baseline + metrics.StrikeOutTop, line.Width,
+                   TRect::FromBounds(origin.X, baseline + metrics.StrikeOutTop, width,
                                      metrics.StrikeOutThickness),
                    rgb);
 }

@@ -79,17 +79,38 @@ std::vector<Run> SplitIntoRuns(FaceChain& faces, std::u32string_view text) {
     return split;
 }
 
+// A run longer than this is shaped in pieces, each ending after a space where one is near, so
+// that neither the shaper's buffer nor anything else grows with a long caption. A right-to-left
+// run stays whole: its pieces would have to be placed in reverse.
+constexpr std::size_t MaxPiece = 4096;
+
+std::size_t PieceEnd(std::u32string_view text, const Run& run, std::size_t start) {
+    const std::size_t end = run.Start + run.Length;
+    if (end - start <= MaxPiece || IsRightToLeft(run.Script)) return end;
+    const std::size_t limit = start + MaxPiece;
+    for (std::size_t cut = limit; cut > start + MaxPiece / 2; --cut)
+        if (text[cut - 1] == U' ') return cut;
+    std::size_t cut = limit;
+    while (cut > start + 1 && AttachesToPrevious(text[cut])) // a mark stays with its letter
+        --cut;
+    return cut;
+}
+
 struct BufferDeleter {
     void operator()(hb_buffer_t* buffer) const { hb_buffer_destroy(buffer); }
 };
 
-void ShapeRun(const Run& run, const std::vector<hb_codepoint_t>& text, hb_language_t language,
-              LineLayout& line) {
+// Shapes text[start, end) in the run's face and script, with the whole text as context.
+void ShapePiece(const Run& run, std::u32string_view text, std::size_t start, std::size_t end,
+                hb_language_t language, int& width,
+                const std::function<void(const PlacedGlyph&)>& place) {
+    static_assert(sizeof(char32_t) == sizeof(hb_codepoint_t));
     // The lock held by every caller makes one buffer for all enough.
     static const std::unique_ptr<hb_buffer_t, BufferDeleter> buffer(hb_buffer_create());
     hb_buffer_clear_contents(buffer.get());
-    hb_buffer_add_codepoints(buffer.get(), text.data(), static_cast<int>(text.size()),
-                             static_cast<unsigned>(run.Start), static_cast<int>(run.Length));
+    hb_buffer_add_codepoints(buffer.get(), reinterpret_cast<const hb_codepoint_t*>(text.data()),
+                             static_cast<int>(text.size()), static_cast<unsigned>(start),
+                             static_cast<int>(end - start));
     hb_buffer_set_script(buffer.get(), run.Script);
     hb_buffer_set_direction(buffer.get(),
                             IsRightToLeft(run.Script) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
@@ -100,21 +121,24 @@ void ShapeRun(const Run& run, const std::vector<hb_codepoint_t>& text, hb_langua
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
     for (unsigned i = 0; i < count; ++i) {
-        line.Glyphs.push_back({run.Face, infos[i].codepoint,
-                               line.Width + RoundToPixels(positions[i].x_offset),
-                               RoundToPixels(positions[i].y_offset)});
-        line.Width += RoundToPixels(positions[i].x_advance) + run.Face->AdvanceExtra();
+        place({run.Face, infos[i].codepoint, width + RoundToPixels(positions[i].x_offset),
+               RoundToPixels(positions[i].y_offset)});
+        width += RoundToPixels(positions[i].x_advance) + run.Face->AdvanceExtra();
     }
 }
 
 } // namespace
 
-LineLayout LayOutLine(FaceChain& faces, std::u32string_view text, hb_language_t language) {
-    const std::vector<hb_codepoint_t> codepoints(text.begin(), text.end());
-    LineLayout line;
+int LayOutLine(FaceChain& faces, std::u32string_view text, hb_language_t language,
+               const std::function<void(const PlacedGlyph&)>& place) {
+    int width = 0;
     for (const Run& run : SplitIntoRuns(faces, text))
-        ShapeRun(run, codepoints, language, line);
-    return line;
+        for (std::size_t start = run.Start; start < run.Start + run.Length;) {
+            const std::size_t end = PieceEnd(text, run, start);
+            ShapePiece(run, text, start, end, language, width, place);
+            start = end;
+        }
+    return width;
 }
 
 } // namespace Text

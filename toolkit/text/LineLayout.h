@@ -4,8 +4,8 @@
 
 #include "toolkit/text/FaceChain.h"
 
+#include <functional>
 #include <string_view>
-#include <vector>
 
 namespace Text {
 
@@ -16,14 +16,12 @@ struct PlacedGlyph {
     int Y = 0; // shift above the baseline, pixels
 };
 
-struct LineLayout {
-    std::vector<PlacedGlyph> Glyphs;
-    int Width = 0;
-};
-
 // Runs of code points that the primary face lacks are shaped with a face that has them. Call
 // with LockFonts() held. The line runs left to right: a right-to-left script's run is shaped
-// right to left in its place, but runs are not reordered as the bidi algorithm would.
-LineLayout LayOutLine(FaceChain& faces, std::u32string_view text, hb_language_t language);
+// right to left in its place, but runs are not reordered as the bidi algorithm would. Each
+// glyph is handed to `place` as it is placed, none kept, and long runs are shaped a piece at a
+// time, so time and memory grow with the text alone. Returns the line's width in pixels.
+int LayOutLine(FaceChain& faces, std::u32string_view text, hb_language_t language,
+               const std::function<void(const PlacedGlyph&)>& place);
 
 } // namespace Text
