@@ -83,6 +83,15 @@ TEST(JpegDecoder, RefusesMorePixelsThanAllowed) {
     const auto refused = DecodeJpeg(huge);
     ASSERT_TRUE(refused.IsError());
     EXPECT_EQ(refused.Error(), JpegError::TooLarge);
+
+    // Few pixels, but a side beyond what any bitmap of ours may have: 8 x 32768.
+    huge[sof + 5] = 0x80;
+    huge[sof + 6] = 0x00;
+    huge[sof + 7] = 0x00;
+    huge[sof + 8] = 0x08;
+    const auto tall = DecodeJpeg(huge);
+    ASSERT_TRUE(tall.IsError());
+    EXPECT_EQ(tall.Error(), JpegError::TooLarge);
 }
 
 struct DamageCase {

@@ -76,7 +76,8 @@ bool DecodeInto(Decompressor& decompressor, std::span<const std::uint8_t> bytes,
     jpeg_mem_src(&codec, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&codec, TRUE);
     // Our own header reader agreed already; this guards the limit should libjpeg read otherwise.
-    if (std::uint64_t{codec.image_width} * codec.image_height > maxPixels) {
+    if (std::uint64_t{codec.image_width} * codec.image_height > maxPixels ||
+        codec.image_width > MaxBitmapSide || codec.image_height > MaxBitmapSide) {
         decompressor.Trap.Error = JpegError::TooLarge;
         return false;
     }
@@ -103,7 +104,9 @@ bool DecodeInto(Decompressor& decompressor, std::span<const std::uint8_t> bytes,
 
 Result<Bitmap, JpegError> DecodeJpeg(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels) {
     const JpegInfo info = TRY(ReadJpegHeader(bytes));
-    if (std::uint64_t(info.Width) * std::uint64_t(info.Height) > maxPixels)
+    // No bitmap of ours is larger than the window systems' limit, whatever the pixel budget.
+    if (std::uint64_t(info.Width) * std::uint64_t(info.Height) > maxPixels ||
+        info.Width > MaxBitmapSide || info.Height > MaxBitmapSide)
         return JpegError::TooLarge;
     Decompressor decompressor;
     Bitmap bitmap;
