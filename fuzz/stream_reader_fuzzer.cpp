@@ -5,6 +5,7 @@
 #include "toolkit/streaming/BinaryWriter.h"
 #include "toolkit/streaming/TextParser.h"
 #include "toolkit/streaming/TextWriter.h"
+#include "toolkit/streaming/Utf.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -75,6 +76,8 @@ bool TextCanCarry(const Value& value) {
         return IsIdentifier(value.Bytes, true) && !SameWord(value.Bytes, "true") &&
                !SameWord(value.Bytes, "false") && !SameWord(value.Bytes, "nil") &&
                value.Bytes != "INF" && value.Bytes != "NAN";
+    case ValueKind::Utf8String: // a UTF-8 string kind holding other bytes has no text
+        return IsUtf8(value.Bytes);
     case ValueKind::Set:
         for (const std::string& element : value.Elements)
             if (!IsSetElement(element)) return false;

@@ -36,6 +36,16 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t index, char32_t& code)
     return length;
 }
 
+bool IsUtf8(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        char32_t code = 0;
+        const std::size_t length = DecodeUtf8(bytes, i, code);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
 std::string Visible(std::string_view bytes) {
     static constexpr char Hex[] = "0123456789ABCDEF";
     std::string text;

@@ -18,6 +18,9 @@ inline bool IsSurrogate(char32_t code) {
 // there are not one (overlong forms and surrogates included).
 std::size_t DecodeUtf8(std::string_view text, std::size_t index, char32_t& code);
 
+// Whether the bytes are well-formed UTF-8 throughout.
+bool IsUtf8(std::string_view bytes);
+
 // Bytes from a stream made fit for a one-line message: valid UTF-8 stays, while control
 // characters, bytes that are not UTF-8 and the backslash itself become \xNN (\\), so an error
 // never splits over lines nor sends terminal sequences.
