@@ -5,7 +5,7 @@ BUILD_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libfontconfig-dev libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-dejavu-extra
     libpng-dev libjpeg62-turbo-dev libpixman-1-dev
-    libx11-dev libxext-dev libxdamage-dev libxfixes-dev
+    libx11-dev libx11-xcb-dev libxext-dev libxdamage-dev libxfixes-dev libxtst-dev
 )
 # The Windows executables: cross compilers, GoogleTest's sources for them, Wine to run them.
 WINDOWS_PACKAGES=(
