@@ -1,4 +1,4 @@
-// The X11 backend, on Xlib alone. It supports:
+// The X11 backend, on Xlib, with its events read through XCB. It supports:
 //  - one or more top-level windows of an exact client size, UTF-8 captions (_NET_WM_NAME and
 //    WM_NAME), WM_CLASS, _NET_WM_PID, _NET_WM_ICON in every size given, a requested position
 //    (size hints, then a move if the window manager ignored them) or the manager's choice;
@@ -35,6 +35,7 @@ public:
         FDpi = X11::ParseXftDpi(resources ? resources : "").value_or(X11::DefaultDpi);
         // Desktop settings tools rewrite RESOURCE_MANAGER when the user changes the DPI.
         XSelectInput(FConnection->Handle(), FConnection->Root(), PropertyChangeMask);
+        FConnection->TakeEventQueue();
     }
 
     std::unique_ptr<Window> CreateWindow(const WindowParams& params,
@@ -56,14 +57,13 @@ public:
             for (X11::X11Window* window : std::vector(FWindows))
                 window->Refresh();
             if (FQuitRequested) break;
+            XFlush(display);
             XEvent event;
-            XNextEvent(display, &event); // flushes, then blocks
+            if (!FConnection->NextEvent(event, true)) continue;
             Dispatch(event);
             // Everything already here first, so Expose and resize batches paint once.
-            while (!FQuitRequested && XPending(display)) {
-                XNextEvent(display, &event);
+            while (!FQuitRequested && FConnection->NextEvent(event, false))
                 Dispatch(event);
-            }
         }
         FQuitRequested = false;
         XFlush(display);

@@ -1,6 +1,8 @@
 #include "toolkit/platform/x11/X11Connection.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
+#include <X11/Xlibint.h> // XESetWireToEvent, xEvent
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <cerrno>
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <optional>
+#include <xcb/xcb.h>
 
 namespace Platform::X11 {
 
@@ -139,6 +142,8 @@ Result<std::unique_ptr<Connection>, ConnectionFailure> Connection::Open() {
 }
 
 Connection::~Connection() {
+    for (xcb_generic_event_t* held : FHeld)
+        std::free(held);
     if (FOwnsColormap) XFreeColormap(FDisplay, FColormap);
     XCloseDisplay(FDisplay);
 }
@@ -159,18 +164,80 @@ std::string Connection::ReadResources() const {
     return text;
 }
 
-ErrorTrap::ErrorTrap(Display* display) : FDisplay(display) {
+void Connection::TakeEventQueue() {
+    XSetEventQueueOwner(FDisplay, XCBOwnsEventQueue);
+    FXcb = XGetXCBConnection(FDisplay);
+}
+
+bool Connection::NextEvent(XEvent& event, bool wait) {
+    xcb_generic_event_t* generic = nullptr;
+    if (!FHeld.empty()) {
+        generic = FHeld.front();
+        FHeld.pop_front();
+    } else {
+        generic = wait ? xcb_wait_for_event(FXcb) : xcb_poll_for_event(FXcb);
+    }
+    if (!generic) {
+        if (xcb_connection_has_error(FXcb)) OnLostConnection(FDisplay);
+        return false;
+    }
+    const bool converted = Convert(generic, event);
+    std::free(generic);
+    return converted;
+}
+
+bool Connection::Convert(xcb_generic_event_t* generic, XEvent& event) {
+    if (generic->response_type == 0) {
+        const auto* error = reinterpret_cast<const xcb_generic_error_t*>(generic);
+        XErrorEvent xerror{};
+        xerror.type = 0;
+        xerror.display = FDisplay;
+        xerror.resourceid = error->resource_id;
+        xerror.serial = error->full_sequence;
+        xerror.error_code = error->error_code;
+        xerror.request_code = error->major_code;
+        xerror.minor_code = static_cast<unsigned char>(error->minor_code);
+        OnProtocolError(FDisplay, &xerror);
+        return false;
+    }
+    // Xlib's own converter for the kind: set to nothing and back to read it.
+    const int kind = generic->response_type & 0x7F;
+    const auto convert = XESetWireToEvent(FDisplay, kind, nullptr);
+    XESetWireToEvent(FDisplay, kind, convert);
+    // The converter widens the 16-bit sequence number against requests whose replies Xlib has
+    // read; it never sees events now, so hand it that number itself and it has nothing to warn of.
+    generic->sequence = static_cast<std::uint16_t>(LastKnownRequestProcessed(FDisplay));
+    event = XEvent{};
+    return convert && convert(FDisplay, &event, reinterpret_cast<xEvent*>(generic));
+}
+
+bool Connection::TakeQueuedErrors() {
+    if (!FXcb) return false; // Xlib reads the events, and its handler saw every error
+    bool any = false;
+    while (xcb_generic_event_t* generic = xcb_poll_for_queued_event(FXcb)) {
+        if (generic->response_type == 0) {
+            any = true;
+            std::free(generic);
+        } else {
+            FHeld.push_back(generic);
+        }
+    }
+    return any;
+}
+
+ErrorTrap::ErrorTrap(Connection& connection) : FConnection(connection) {
     TrapActive = true;
     TrapCaught = false;
 }
 
 ErrorTrap::~ErrorTrap() {
-    XSync(FDisplay, False);
+    Failed();
     TrapActive = false;
 }
 
 bool ErrorTrap::Failed() {
-    XSync(FDisplay, False);
+    XSync(FConnection.Handle(), False);
+    if (FConnection.TakeQueuedErrors()) TrapCaught = true;
     return TrapCaught;
 }
 

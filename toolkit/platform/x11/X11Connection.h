@@ -6,9 +6,11 @@
 #include "toolkit/objects/Result.h"
 
 #include <X11/Xlib.h>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <xcb/xcb.h>
 
 namespace Platform::X11 {
 
@@ -56,8 +58,22 @@ public:
     // The RESOURCE_MANAGER text as the root window holds it now.
     std::string ReadResources() const;
 
+    // From now on events are read through XCB, which holds at most one read of them at a
+    // time: Xlib's own queue takes in everything the server has sent, however far behind the
+    // program is, and keeps that much memory for good. Call before the first event is read.
+    void TakeEventQueue();
+    // The next event, converted to Xlib's form; with `wait`, blocks until there is one (a lost
+    // connection ends the program). False when none is there, or when it was an error that a
+    // trap took or a kind we cannot convert. Any other protocol error ends the program.
+    bool NextEvent(XEvent& event, bool wait);
+    // Errors among the events already read, for an ErrorTrap after its sync; the other events
+    // wait for NextEvent in their order.
+    bool TakeQueuedErrors();
+
 private:
     Connection() = default;
+    // An error ends the program unless a trap is set; false for anything else unconvertible.
+    bool Convert(xcb_generic_event_t* generic, XEvent& event);
 
     Display* FDisplay = nullptr;
     ::Window FRoot = 0;
@@ -67,13 +83,15 @@ private:
     bool FOwnsColormap = false;
     bool FSharedMemory = false;
     Atoms FAtoms{};
+    xcb_connection_t* FXcb = nullptr;       // once TakeEventQueue has run
+    std::deque<xcb_generic_event_t*> FHeld; // read while a trap looked for errors
 };
 
 // Runs a few requests with protocol errors recorded instead of fatal; syncs on destruction so
 // that every error of those requests has arrived.
 class ErrorTrap {
 public:
-    explicit ErrorTrap(Display* display);
+    explicit ErrorTrap(Connection& connection);
     ~ErrorTrap();
     ErrorTrap(const ErrorTrap&) = delete;
     ErrorTrap& operator=(const ErrorTrap&) = delete;
@@ -81,7 +99,7 @@ public:
     bool Failed();
 
 private:
-    Display* FDisplay;
+    Connection& FConnection;
 };
 
 // Writes "program: message" as one line on stderr, line breaks in `message` turned into spaces.

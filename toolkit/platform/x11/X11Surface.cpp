@@ -59,7 +59,7 @@ bool Surface::AttachSegment(std::size_t bytes) {
     FSegment.readOnly = True;
     bool refused = false;
     {
-        ErrorTrap trap(FConnection.Handle());
+        ErrorTrap trap(FConnection);
         XShmAttach(FConnection.Handle(), &FSegment);
         refused = trap.Failed();
     }
