@@ -297,7 +297,7 @@ void X11Window::Refresh() {
             // Damage from before a shrink can reach past the new size.
             const TRect rect = damage.Intersect(pixels.Bounds());
             if (rect.IsEmpty()) continue;
-            FEvents.Paint(pixels, rect);
+            FEvents.PaintClient(pixels, rect);
             FUnpresented.Add(rect);
         }
     }
