@@ -12,7 +12,9 @@ using JpegFiles::Bytes;
 
 // A payload as a picture control stores it: class name, 4-byte length, the file.
 Bytes Payload(const std::string& className, const Bytes& file, std::size_t claimedLength) {
-    Bytes payload{static_cast<std::uint8_t>(className.size())};
+    Bytes payload;
+    payload.reserve(1 + className.size() + 4 + file.size());
+    payload.push_back(static_cast<std::uint8_t>(className.size()));
     payload.insert(payload.end(), className.begin(), className.end());
     for (int shift = 0; shift < 32; shift += 8)
         payload.push_back(static_cast<std::uint8_t>(claimedLength >> shift));
