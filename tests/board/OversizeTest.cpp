@@ -100,10 +100,16 @@ TEST(Oversize, TheSnapshotToolBoundsItsSizeAndReportsMemoryItCannotHave) {
     const std::string tool = FB_SNAPSHOT_TOOL " --edition a --size ";
     EXPECT_NE(Shell(tool + "100000x100000").find("(sizes up to 32767 a side)\nexit 2\n"),
               std::string::npos);
-    if (UnderAddressSanitizer())
-        GTEST_SKIP() << "an address space limit does not apply under AddressSanitizer";
-    EXPECT_EQ(Shell("ulimit -v 2000000; " + tool + "32767x32767"),
-              "out of memory for a bitmap of 32767x32767 pixels (4095 MiB)\nexit 1\n");
+    // Memory the allocator will not give: an address space limit, or under AddressSanitizer,
+    // which needs a vast address space of its own, its own allocation limit.
+    const std::string scarce = UnderAddressSanitizer() ? "ASAN_OPTIONS=max_allocation_size_mb=1024:"
+                                                         "allocator_may_return_null=1 "
+                                                       : "ulimit -v 2000000; ";
+    const std::string output = Shell(scarce + tool + "32767x32767");
+    // AddressSanitizer adds a warning line of its own about the allocation.
+    EXPECT_NE(output.find("out of memory for a bitmap of 32767x32767 pixels (4095 MiB)\nexit 1\n"),
+              std::string::npos)
+        << output;
 }
 
 } // namespace

@@ -26,6 +26,7 @@ std::string DescribeFailure(ConnectionFailure failure);
 struct Atoms {
     Atom WmProtocols;
     Atom WmDeleteWindow;
+    Atom NetWmPing;
     Atom NetWmName;
     Atom NetWmIconName;
     Atom NetWmIcon;
@@ -69,6 +70,9 @@ public:
     // Errors among the events already read, for an ErrorTrap after its sync; the other events
     // wait for NextEvent in their order.
     bool TakeQueuedErrors();
+    // A window of ours that another client destroyed. Requests already sent to it fail with
+    // BadWindow or BadDrawable; those errors are expected then, not a reason to stop.
+    static void MarkDestroyedElsewhere(::Window window);
 
 private:
     Connection() = default;
