@@ -116,7 +116,9 @@ Result<Bitmap, JpegError> DecodeWithWic(std::span<const std::uint8_t> bytes,
     if (FAILED(frame->GetSize(&width, &height))) return JpegError::Corrupt;
     // Our reader agreed already; this guards the limit should WIC read otherwise.
     if (width == 0 || height == 0) return JpegError::ZeroSize;
-    if (std::uint64_t{width} * height > maxPixels) return JpegError::TooLarge;
+    constexpr auto MaxSide = static_cast<UINT>(MaxBitmapSide);
+    if (std::uint64_t{width} * height > maxPixels || width > MaxSide || height > MaxSide)
+        return JpegError::TooLarge;
     ComRef<IWICBitmapSource> converted;
     if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, frame.Get(), converted.Out())))
         return JpegError::Unsupported;
@@ -132,7 +134,9 @@ Result<Bitmap, JpegError> DecodeWithWic(std::span<const std::uint8_t> bytes,
 
 Result<Bitmap, JpegError> DecodeJpeg(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels) {
     const JpegInfo info = TRY(ReadJpegHeader(bytes));
-    if (std::uint64_t(info.Width) * std::uint64_t(info.Height) > maxPixels)
+    // No bitmap of ours is larger than the window systems' limit, whatever the pixel budget.
+    if (std::uint64_t(info.Width) * std::uint64_t(info.Height) > maxPixels ||
+        info.Width > MaxBitmapSide || info.Height > MaxBitmapSide)
         return JpegError::TooLarge;
     TRY(CheckStructure(bytes));
     return DecodeWithWic(bytes, maxPixels);
