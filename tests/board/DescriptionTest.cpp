@@ -4,10 +4,10 @@
 #include "tests/board/BoardFixture.h"
 #include "toolkit/platform/Resources.h"
 #include "toolkit/streaming/BinaryReader.h"
-#include "toolkit/streaming/BinaryWriter.h"
+#include "toolkit/converter/BinaryWriter.h"
 #include "toolkit/streaming/FormBuilder.h"
-#include "toolkit/streaming/TextParser.h"
-#include "toolkit/streaming/TextWriter.h"
+#include "toolkit/converter/TextParser.h"
+#include "toolkit/converter/TextWriter.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,8 +1,8 @@
 // The converter as the build runs it: its outputs, its one-line errors and its exit codes.
 
 #include "StreamTestSupport.h"
-#include "toolkit/streaming/FormFile.h"
-#include "toolkit/streaming/TextWriter.h"
+#include "toolkit/converter/FormFile.h"
+#include "toolkit/converter/TextWriter.h"
 
 #include <cstdio>
 #include <fstream>

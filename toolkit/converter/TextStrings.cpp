@@ -1,6 +1,6 @@
-#include "toolkit/streaming/TextStrings.h"
+#include "toolkit/converter/TextStrings.h"
 
-#include "toolkit/streaming/Utf.h"
+#include "toolkit/converter/Utf.h"
 
 namespace Streaming {
 

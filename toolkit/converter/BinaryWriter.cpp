@@ -1,4 +1,4 @@
-#include "toolkit/streaming/BinaryWriter.h"
+#include "toolkit/converter/BinaryWriter.h"
 
 #include "toolkit/streaming/FloatBits.h"
 

@@ -1,8 +1,8 @@
-#include "toolkit/streaming/TextParser.h"
+#include "toolkit/converter/TextParser.h"
 
 #include "toolkit/streaming/StreamLimits.h"
-#include "toolkit/streaming/TextLexer.h"
-#include "toolkit/streaming/TextNumbers.h"
+#include "toolkit/converter/TextLexer.h"
+#include "toolkit/converter/TextNumbers.h"
 
 namespace Streaming {
 

@@ -1,4 +1,4 @@
-#include "toolkit/streaming/FormFile.h"
+#include "toolkit/converter/FormFile.h"
 
 #include "toolkit/streaming/BinaryReader.h"
 #include "toolkit/streaming/ByteReader.h"

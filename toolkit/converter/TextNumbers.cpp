@@ -1,4 +1,4 @@
-#include "toolkit/streaming/TextNumbers.h"
+#include "toolkit/converter/TextNumbers.h"
 
 #include <charconv>
 #include <cmath>

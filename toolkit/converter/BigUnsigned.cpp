@@ -1,4 +1,4 @@
-#include "toolkit/streaming/BigUnsigned.h"
+#include "toolkit/converter/BigUnsigned.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "toolkit/streaming/TextLexer.h"
+#include "toolkit/converter/TextLexer.h"
 
-#include "toolkit/streaming/Utf.h"
+#include "toolkit/converter/Utf.h"
 
 namespace Streaming {
 

@@ -4,7 +4,7 @@
 // the bytes the designer wrote. Holds text to the same limits as binary streams.
 
 #include "toolkit/objects/Result.h"
-#include "toolkit/streaming/FileReferences.h"
+#include "toolkit/converter/FileReferences.h"
 #include "toolkit/streaming/StreamError.h"
 #include "toolkit/streaming/StreamTree.h"
 

@@ -1,7 +1,7 @@
-#include "toolkit/streaming/TextWriter.h"
+#include "toolkit/converter/TextWriter.h"
 
-#include "toolkit/streaming/TextNumbers.h"
-#include "toolkit/streaming/TextStrings.h"
+#include "toolkit/converter/TextNumbers.h"
+#include "toolkit/converter/TextStrings.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "toolkit/streaming/Utf.h"
+#include "toolkit/converter/Utf.h"
 
 namespace Streaming {
 

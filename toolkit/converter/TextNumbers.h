@@ -13,7 +13,7 @@
 // - INF, -INF and NAN are the extended non-finite values; other NaN payloads and non-canonical
 //   80-bit encodings are written as the value they stand for.
 
-#include "toolkit/streaming/Extended.h"
+#include "toolkit/converter/ExtendedDecimal.h"
 #include "toolkit/streaming/StreamTree.h"
 
 #include <string>

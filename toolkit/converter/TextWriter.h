@@ -10,7 +10,7 @@
 // payloads and non-canonical 80-bit encodings, and records flagged both inherited and inline
 // (written "inherited").
 
-#include "toolkit/streaming/FileReferences.h"
+#include "toolkit/converter/FileReferences.h"
 #include "toolkit/streaming/StreamTree.h"
 
 #include <span>

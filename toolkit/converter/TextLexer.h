@@ -3,8 +3,8 @@
 // suffix, string literals (quoted runs and #codes joined, with a kind suffix), binary blocks
 // ({ hex }) and one-character symbols.
 
-#include "toolkit/streaming/FileReferences.h"
-#include "toolkit/streaming/TextStrings.h"
+#include "toolkit/converter/FileReferences.h"
+#include "toolkit/converter/TextStrings.h"
 
 #include <string>
 #include <string_view>
