@@ -50,12 +50,12 @@ inline std::unique_ptr<Board> MakeBoard(EditionId edition, int dpi = 96, bool vi
     if (edition == EditionId::A) {
         EditionA::TForm1* form = nullptr;
         const auto created = board->Application.TryCreateForm(form);
-        EXPECT_TRUE(created) << created.Error();
+        EXPECT_TRUE(created) << created.Error().Message();
         Fill(*board, form);
     } else {
         EditionB::TForm1* form = nullptr;
         const auto created = board->Application.TryCreateForm(form);
-        EXPECT_TRUE(created) << created.Error();
+        EXPECT_TRUE(created) << created.Error().Message();
         Fill(*board, form);
     }
     board->Form->Show();

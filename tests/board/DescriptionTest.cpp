@@ -2,12 +2,12 @@
 // and how a broken one fails.
 
 #include "tests/board/BoardFixture.h"
-#include "toolkit/platform/Resources.h"
-#include "toolkit/streaming/BinaryReader.h"
 #include "toolkit/converter/BinaryWriter.h"
-#include "toolkit/streaming/FormBuilder.h"
 #include "toolkit/converter/TextParser.h"
 #include "toolkit/converter/TextWriter.h"
+#include "toolkit/platform/Resources.h"
+#include "toolkit/streaming/BinaryReader.h"
+#include "toolkit/streaming/FormBuilder.h"
 
 #include <algorithm>
 #include <fstream>
@@ -250,6 +250,8 @@ struct BrokenCase {
     ErrorKind Kind;
     const char* Path;
     const char* Property;
+    // Part of the message, where it must name the value.
+    const char* Detail = "";
 };
 
 const BrokenCase BrokenDescriptions[] = {
@@ -272,6 +274,15 @@ const BrokenCase BrokenDescriptions[] = {
     {"Font.Style = [fsBold]", "Font.Style = [fsBold, fsWide]", ErrorKind::BadValue, "Form1.Label1",
      "Font.Style"},
     {"Top = 50", "Top = 3000000000", ErrorKind::BadValue, "Form1", "Top"},
+    // A name or an integer: an integer the type cannot hold is refused, not wrapped.
+    {"  Font.Charset = DEFAULT_CHARSET\n  Font.Color = clWindowText",
+     "  Font.Charset = 300\n  Font.Color = clWindowText", ErrorKind::BadValue, "Form1",
+     "Font.Charset", "300 out of range 0..255"},
+    {"  Font.Charset = DEFAULT_CHARSET\n  Font.Color = clWindowText",
+     "  Font.Charset = -1\n  Font.Color = clWindowText", ErrorKind::BadValue, "Form1",
+     "Font.Charset", "-1 out of range 0..255"},
+    {"Color = clWhite", "Color = 4294967296", ErrorKind::BadValue, "Form1.Label1", "Color",
+     "4294967296 out of range -2147483648..2147483647"},
 };
 
 void PrintTo(const BrokenCase& c, std::ostream* out) {
@@ -308,6 +319,7 @@ TEST_P(BrokenDescription, FailsWithOneErrorSayingWhatAndWhere) {
     EXPECT_GT(error.Offset, 4u);
     EXPECT_LT(error.Offset, stream.size());
     EXPECT_NE(error.Message().find(c.Path), std::string::npos) << error.Message();
+    EXPECT_NE(error.Message().find(c.Detail), std::string::npos) << error.Message();
 }
 
 INSTANTIATE_TEST_SUITE_P(EditionA, BrokenDescription, testing::ValuesIn(BrokenDescriptions));
@@ -348,7 +360,8 @@ TEST(MissingDescription, EachEditionsLibraryNamesTheClass) {
         RequireDerivedFormResource = c.Required;
         TForm1* form = nullptr;
         auto created = application.TryCreateForm(form);
-        EXPECT_EQ(created ? "" : created.Error(), c.Message);
+        EXPECT_EQ(created ? "" : created.Error().Message(), c.Message);
+        if (!created) EXPECT_EQ(created.Error().Kind, TFormErrorKind::MissingDescription);
         EXPECT_EQ(form != nullptr, !*c.Message);
     }
 }

@@ -35,10 +35,11 @@ public:
     // user and ends the program, as an unhandled error does.
     template <typename T>
     void CreateForm(T*& reference) {
-        if (auto created = TryCreateForm(reference); !created) ShowFatalError(created.Error());
+        if (auto created = TryCreateForm(reference); !created)
+            ShowFatalError(created.Error().Message());
     }
     template <typename T>
-    Result<void, std::string> TryCreateForm(T*& reference) {
+    Result<void, TFormError> TryCreateForm(T*& reference) {
         Backend();
         reference = new T(this);
         if (auto read = reference->ReadDescription(); !read) {

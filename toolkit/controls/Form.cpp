@@ -69,7 +69,7 @@ void TCustomForm::InvalidateRect(const TRect& rect) {
     if (FWindow) FWindow->Invalidate(rect.Intersect(ClientRect()));
 }
 
-Result<void, std::string> TCustomForm::ReadDescription() {
+Result<void, TFormError> TCustomForm::ReadDescription() {
     const TClassInfo& info = ClassType();
     // A plain TForm has no description of its own.
     if (&info == &TForm::ClassInfo()) return {};
@@ -81,14 +81,14 @@ Result<void, std::string> TCustomForm::ReadDescription() {
             return {};
         std::string message(Profile().MissingDescriptionMessage);
         message.replace(message.find("%s"), 2, info.Name);
-        return message;
+        return TFormError{.Kind = TFormErrorKind::MissingDescription, .Missing = message};
     }
     auto record = Streaming::ReadStream(*bytes, Profile().Dialect);
-    if (!record) return record.Error().Message();
+    if (!record) return TFormError{.Stream = std::move(record).Error()};
     auto built = Streaming::BuildComponents(
         record.Value(), *this,
         {.StringType = Profile().CaptionType, .SourceDialect = Profile().Dialect});
-    if (!built) return built.Error().Message();
+    if (!built) return TFormError{.Stream = std::move(built).Error()};
     // The controls settle first (a label measures its text), then the form lays them out.
     for (TComponent* component : built.Value())
         component->SetLoading(false);

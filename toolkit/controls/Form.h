@@ -4,6 +4,7 @@
 // window frame belongs to the window system: a form's Width and Height are its client size.
 
 #include "toolkit/controls/Control.h"
+#include "toolkit/controls/FormError.h"
 #include "toolkit/controls/LibraryProfile.h"
 #include "toolkit/objects/Result.h"
 #include "toolkit/platform/Platform.h"
@@ -47,7 +48,7 @@ public:
 
     // Finds this class's description among its module's resources by the class name in upper
     // case, and builds the form from it.
-    Result<void, std::string> ReadDescription();
+    Result<void, TFormError> ReadDescription();
     // After reading: aligned controls take their places, then the layout is scaled to the
     // monitor where the library does that.
     void Loaded() override;

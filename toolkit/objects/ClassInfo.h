@@ -37,7 +37,7 @@ enum class TPropertyKind {
     String,
     Enumeration,    // one of Idents
     Set,            // a bit set over Idents (Value = bit index)
-    IdentOrInteger, // a name from Idents or any integer (colours, charsets)
+    IdentOrInteger, // a name from Idents or an integer its type holds (colours, charsets)
     Event,
     Object, // an owned sub-object, reached through dotted names
     Binary, // data a class writes itself, e.g. Picture.Data
@@ -57,7 +57,7 @@ struct TPropertyInfo {
     std::span<const TIdentEntry> Idents;
     TPropertySetter Set = nullptr;
     TObjectGetter Get = nullptr;
-    std::int64_t Min = 0, Max = 0; // range of Integer properties
+    std::int64_t Min = 0, Max = 0; // integers the property takes (Integer, IdentOrInteger)
 };
 
 struct TClassInfo;

@@ -105,6 +105,22 @@ constexpr std::span<const TIdentEntry> IdentsOf() {
         return {};
 }
 
+// The values a property's type holds: an integer outside them would wrap into another value.
+template <typename A>
+constexpr std::int64_t MinOf() {
+    if constexpr (std::is_enum_v<A>)
+        return std::numeric_limits<std::underlying_type_t<A>>::min();
+    else
+        return std::numeric_limits<int>::min();
+}
+template <typename A>
+constexpr std::int64_t MaxOf() {
+    if constexpr (std::is_enum_v<A>)
+        return std::numeric_limits<std::underlying_type_t<A>>::max();
+    else
+        return std::numeric_limits<int>::max();
+}
+
 template <auto Setter>
 bool Apply(TObject& object, const TPropertyArgument& value) {
     using Traits = MemberTraits<decltype(Setter)>;
@@ -135,13 +151,9 @@ constexpr TPropertyInfo Property(std::string_view name) {
                 }};
     } else {
         using A = typename Traits::Argument;
-        return {name,
-                Published::KindOf<A>(),
-                Published::IdentsOf<A>(),
-                &Published::Apply<Member>,
-                nullptr,
-                std::numeric_limits<int>::min(),
-                std::numeric_limits<int>::max()};
+        return {
+            name,    Published::KindOf<A>(), Published::IdentsOf<A>(), &Published::Apply<Member>,
+            nullptr, Published::MinOf<A>(),  Published::MaxOf<A>()};
     }
 }
 

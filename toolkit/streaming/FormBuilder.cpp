@@ -102,10 +102,7 @@ private:
         switch (info.Kind) {
         case TPropertyKind::Integer:
             if (!IsInteger(value.Kind)) return wrongKind();
-            if (value.Integer < info.Min || value.Integer > info.Max)
-                return Fail(ErrorKind::BadValue, std::to_string(value.Integer) + " out of range",
-                            property, path);
-            return TPropertyArgument(value.Integer);
+            return InRange(info, property, path);
         case TPropertyKind::Boolean:
             if (value.Kind != ValueKind::True && value.Kind != ValueKind::False) return wrongKind();
             return TPropertyArgument(std::int64_t{value.Kind == ValueKind::True});
@@ -118,7 +115,7 @@ private:
         case TPropertyKind::Enumeration:
         case TPropertyKind::IdentOrInteger:
             if (info.Kind == TPropertyKind::IdentOrInteger && IsInteger(value.Kind))
-                return TPropertyArgument(value.Integer);
+                return InRange(info, property, path);
             if (value.Kind != ValueKind::Ident) return wrongKind();
             if (const auto ordinal = Lookup(info, value.Bytes)) return TPropertyArgument(*ordinal);
             return Fail(ErrorKind::BadValue, value.Bytes, property, path);
@@ -147,6 +144,18 @@ private:
             break;
         }
         return wrongKind();
+    }
+
+    // An integer the property's type cannot hold is refused, never wrapped into another value.
+    static Result<TPropertyArgument, StreamError>
+    InRange(const TPropertyInfo& info, const Property& property, const std::string& path) {
+        const std::int64_t value = property.Data.Integer;
+        if (value < info.Min || value > info.Max)
+            return Fail(ErrorKind::BadValue,
+                        std::to_string(value) + " out of range " + std::to_string(info.Min) + ".." +
+                            std::to_string(info.Max),
+                        property, path);
+        return TPropertyArgument(value);
     }
 
     static std::optional<std::int64_t> Lookup(const TPropertyInfo& info, std::string_view name) {

@@ -68,7 +68,7 @@ std::optional<Options> Parse(int argc, char** argv) {
 }
 
 template <typename Form>
-Result<TLabel*, std::string> CreateBoard(TApplication& application) {
+Result<TLabel*, TFormError> CreateBoard(TApplication& application) {
     Form* form = nullptr;
     TRY(application.TryCreateForm(form));
     return form->Label1;
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     auto label = options->Edition == 'a' ? CreateBoard<EditionA::TForm1>(application)
                                          : CreateBoard<EditionB::TForm1>(application);
     if (!label) {
-        std::fprintf(stderr, "%s\n", label.Error().c_str());
+        std::fprintf(stderr, "%s\n", label.Error().Message().c_str());
         return 1;
     }
     application.MainForm()->Show();
