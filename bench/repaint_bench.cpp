@@ -41,7 +41,7 @@ BENCHMARK(FullRepaint)->Args({518, 553})->Args({1920, 1080})->Unit(benchmark::kM
 
 void CopyClientArea(benchmark::State& state) {
     const auto width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    Graphics::Bitmap source(width, height, 0xFFFFFFFF), target(width, height);
+    Raster::Bitmap source(width, height, 0xFFFFFFFF), target(width, height);
     for (auto _ : state) {
         std::memcpy(target.Row(0), source.Row(0), sizeof(std::uint32_t) * width * height);
         benchmark::DoNotOptimize(target.Row(0));

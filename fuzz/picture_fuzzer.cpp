@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)registered;
     TPicture picture;
     if (!picture.SetData(std::span<const std::uint8_t>(data, size)) || !picture.Graphic()) return 0;
-    Graphics::Bitmap surface(64, 48);
+    Raster::Bitmap surface(64, 48);
     Graphics::Canvas canvas(surface, surface.Bounds());
     picture.Graphic()->Draw(canvas, {3, 2, 60, 45});
     picture.Graphic()->Draw(canvas, {0, 0, 64, 48});

@@ -63,7 +63,7 @@ inline std::unique_ptr<Board> MakeBoard(EditionId edition, int dpi = 96, bool vi
 }
 
 // How many pixels of `rect` have the colour 0xRRGGBB, give or take anti-aliasing.
-inline int CountNear(const Graphics::Bitmap& surface, const TRect& rect, std::uint32_t rgb,
+inline int CountNear(const Raster::Bitmap& surface, const TRect& rect, std::uint32_t rgb,
                      int tolerance = 40) {
     int count = 0;
     const TRect area = rect.Intersect(surface.Bounds());
@@ -73,9 +73,9 @@ inline int CountNear(const Graphics::Bitmap& surface, const TRect& rect, std::ui
             const auto near = [&](int a, int b) {
                 return a - b <= tolerance && b - a <= tolerance;
             };
-            if (near(Graphics::RedOf(p), (rgb >> 16) & 0xFF) &&
-                near(Graphics::GreenOf(p), (rgb >> 8) & 0xFF) &&
-                near(Graphics::BlueOf(p), rgb & 0xFF))
+            if (near(Raster::RedOf(p), (rgb >> 16) & 0xFF) &&
+                near(Raster::GreenOf(p), (rgb >> 8) & 0xFF) &&
+                near(Raster::BlueOf(p), rgb & 0xFF))
                 ++count;
         }
     return count;

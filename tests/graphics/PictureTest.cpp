@@ -77,7 +77,7 @@ TEST_F(Picture, MalformedPayloadsAreRefused) {
 
 // A canvas of one colour, to see whether drawing changed anything.
 struct Target {
-    Graphics::Bitmap Surface{40, 40, 0xFF123456};
+    Raster::Bitmap Surface{40, 40, 0xFF123456};
     bool Untouched() const {
         for (int y = 0; y < Surface.Height(); ++y)
             for (int x = 0; x < Surface.Width(); ++x)

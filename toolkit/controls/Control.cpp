@@ -1,7 +1,5 @@
 #include "toolkit/controls/Control.h"
 
-#include "toolkit/controls/Form.h"
-
 #include <algorithm>
 
 namespace {
@@ -102,10 +100,8 @@ void TControl::SetParentComponent(TComponent* parent) {
     if (auto* container = DynamicCast<TWinControl>(parent)) SetParent(container);
 }
 
-TCustomForm* TControl::Form() const {
-    for (const TControl* c = this; c; c = c->FParent)
-        if (auto* form = DynamicCast<TCustomForm>(const_cast<TControl*>(c))) return form;
-    return nullptr;
+TCustomApplication* TControl::App() const {
+    return FParent ? FParent->App() : nullptr;
 }
 
 void TControl::FollowParent() {

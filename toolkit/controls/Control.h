@@ -9,8 +9,8 @@
 
 #include <vector>
 
+class TCustomApplication;
 class TWinControl;
-class TCustomForm;
 
 class TControl : public TComponent {
     FB_CLASS()
@@ -52,8 +52,8 @@ public:
     TWinControl* Parent() const { return FParent; }
     void SetParent(TWinControl* parent);
     void SetParentComponent(TComponent* parent) override;
-    // The form this control is drawn in, if any.
-    TCustomForm* Form() const;
+    // The application whose form this control is drawn in, if any.
+    virtual TCustomApplication* App() const;
 
     virtual void Paint(Graphics::Canvas& /*canvas*/) {}
     // Whether painting covers every pixel of the control's rectangle, so what lies beneath

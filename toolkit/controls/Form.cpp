@@ -1,6 +1,5 @@
 #include "toolkit/controls/Form.h"
 
-#include "toolkit/controls/Application.h"
 #include "toolkit/platform/Resources.h"
 #include "toolkit/streaming/BinaryReader.h"
 #include "toolkit/streaming/FormBuilder.h"
@@ -24,8 +23,8 @@ constexpr TPropertyInfo FormProperties[] = {
     Property<&TCustomForm::SetWindowState>("WindowState"),
 };
 
-TApplication& ApplicationOf(TComponent* owner) {
-    auto* application = DynamicCast<TApplication>(owner);
+TCustomApplication& ApplicationOf(TComponent* owner) {
+    auto* application = DynamicCast<TCustomApplication>(owner);
     assert(application && "a form is owned by the application");
     return *application;
 }
@@ -167,7 +166,7 @@ void TCustomForm::Resized(TSize client) {
     InvalidateRect(ClientRect());
 }
 
-void TCustomForm::Paint(Graphics::Bitmap& surface, const TRect& damage) {
+void TCustomForm::Paint(Raster::Bitmap& surface, const TRect& damage) {
     Graphics::Canvas canvas(surface, damage);
     // Painting starts at the topmost control that covers the whole damage opaquely, so an
     // ordinary repaint over the background picture only copies pixels.

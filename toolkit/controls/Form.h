@@ -4,6 +4,7 @@
 // window frame belongs to the window system: a form's Width and Height are its client size.
 
 #include "toolkit/controls/Control.h"
+#include "toolkit/controls/CustomApplication.h"
 #include "toolkit/controls/FormError.h"
 #include "toolkit/controls/LibraryProfile.h"
 #include "toolkit/objects/Result.h"
@@ -12,7 +13,6 @@
 #include <memory>
 #include <string>
 
-class TApplication;
 struct TResourceModule;
 
 class TCustomForm : public TWinControl, private Platform::WindowEvents {
@@ -22,7 +22,7 @@ public:
     explicit TCustomForm(TComponent* owner);
     ~TCustomForm() override;
 
-    TApplication& App() const { return FApplication; }
+    TCustomApplication* App() const override { return &FApplication; }
     const TLibraryProfile& Profile() const;
 
     const TString& Caption() const { return FCaption; }
@@ -67,11 +67,11 @@ private:
     void MouseUp(Platform::MouseButton button, TPoint at) override;
     void MouseMove(TPoint at) override;
     void Resized(TSize client) override;
-    void Paint(Graphics::Bitmap& surface, const TRect& damage) override;
+    void Paint(Raster::Bitmap& surface, const TRect& damage) override;
     void DpiChanged(int newDpi, std::optional<TSize> systemClient) override;
     void CloseRequested() override { Close(); }
 
-    TApplication& FApplication;
+    TCustomApplication& FApplication;
     TString FCaption;
     TPosition FPosition;
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;

@@ -57,29 +57,29 @@ TextExtent Font::Measure(std::u32string_view text) const {
     return {LayOutLine(*FFaces, text, LanguageOf(FRequest)).Width, Ascent() + Descent()};
 }
 
-void Font::Draw(Graphics::Bitmap& target, const TRect& clip, TPoint origin,
-                std::u32string_view text, std::uint32_t rgb) const {
+void Font::Draw(Raster::Bitmap& target, const TRect& clip, TPoint origin, std::u32string_view text,
+                std::uint32_t rgb) const {
     if (!FFaces) return;
     const auto lock = LockFonts();
     const LineLayout line = LayOutLine(*FFaces, text, LanguageOf(FRequest));
     const int baseline = origin.Y + Ascent();
     for (const PlacedGlyph& placed : line.Glyphs) {
         const GlyphImage& glyph = placed.Face->Glyph(placed.Index);
-        BlendCoverage(target, clip,
-                      {origin.X + placed.X + glyph.Left, baseline - placed.Y - glyph.Top},
-                      glyph.Mask, rgb);
+        Raster::BlendCoverage(target, clip,
+                              {origin.X + placed.X + glyph.Left, baseline - placed.Y - glyph.Top},
+                              glyph.Mask, rgb);
     }
     const LineMetrics& metrics = FFaces->Line();
     if (FRequest.Underline)
-        FillOpaque(target, clip,
-                   TRect::FromBounds(origin.X, baseline + metrics.UnderlineTop, line.Width,
-                                     metrics.UnderlineThickness),
-                   rgb);
+        Raster::FillOpaque(target, clip,
+                           TRect::FromBounds(origin.X, baseline + metrics.UnderlineTop, line.Width,
+                                             metrics.UnderlineThickness),
+                           rgb);
     if (FRequest.StrikeOut)
-        FillOpaque(target, clip,
-                   TRect::FromBounds(origin.X, baseline + metrics.StrikeOutTop, line.Width,
-                                     metrics.StrikeOutThickness),
-                   rgb);
+        Raster::FillOpaque(target, clip,
+                           TRect::FromBounds(origin.X, baseline + metrics.StrikeOutTop, line.Width,
+                                             metrics.StrikeOutThickness),
+                           rgb);
 }
 
 } // namespace Text

@@ -2,8 +2,8 @@
 // A font matched through fontconfig and opened at a pixel size: it measures and draws one line
 // of text. Fonts are made once per FontRequest and shared; they never change once made.
 
-#include "toolkit/graphics/Bitmap.h"
 #include "toolkit/objects/Result.h"
+#include "toolkit/raster/Bitmap.h"
 #include "toolkit/text/FontError.h"
 #include "toolkit/text/FontRequest.h"
 
@@ -33,7 +33,7 @@ public:
     TextExtent Measure(std::u32string_view text) const;
     // Draws one line with its line box's top-left at `origin`, blending `rgb` (0xRRGGBB) at each
     // pixel's coverage; nothing outside `clip` or the bitmap changes.
-    void Draw(Graphics::Bitmap& target, const TRect& clip, TPoint origin, std::u32string_view text,
+    void Draw(Raster::Bitmap& target, const TRect& clip, TPoint origin, std::u32string_view text,
               std::uint32_t rgb) const;
 
     const FontRequest& Request() const { return FRequest; }

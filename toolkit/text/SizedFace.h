@@ -2,7 +2,7 @@
 // One face file opened at one em size, with its HarfBuzz font and the glyphs rasterised so far.
 
 #include "toolkit/objects/Result.h"
-#include "toolkit/text/CoverageBlend.h"
+#include "toolkit/raster/CoverageBlend.h"
 #include "toolkit/text/FontError.h"
 #include "toolkit/text/FontQuery.h"
 
@@ -18,7 +18,7 @@ namespace Text {
 struct GlyphImage {
     int Left = 0; // from the pen position to the mask's left edge
     int Top = 0;  // from the baseline up to the mask's top edge
-    CoverageMask Mask;
+    Raster::CoverageMask Mask;
 };
 
 struct FaceCloser {

@@ -24,7 +24,7 @@ void Window::Show() {
 
 void Window::SetClientSize(TSize client) {
     if (client == FSurface.Size()) return;
-    FSurface = Graphics::Bitmap(client.Width, client.Height);
+    FSurface = Raster::Bitmap(client.Width, client.Height);
     FEvents.Resized(client);
     Invalidate(FSurface.Bounds());
 }

@@ -41,14 +41,14 @@ public:
 
     // Paints what was invalidated since the last paint; returns the painted rectangle.
     TRect PaintPending();
-    const Graphics::Bitmap& Surface() const { return FSurface; }
+    const Raster::Bitmap& Surface() const { return FSurface; }
 
 private:
     Backend& FBackend;
     Platform::WindowEvents& FEvents;
     std::string FCaption;
     std::optional<TPoint> FPosition;
-    Graphics::Bitmap FSurface;
+    Raster::Bitmap FSurface;
     TRect FDamage;
     bool FShown = false;
     bool FCaptured = false;

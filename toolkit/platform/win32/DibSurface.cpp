@@ -28,12 +28,12 @@ void DibSurface::Resize(TSize size) {
     }
     FPrevious = SelectObject(FDc, FBitmap);
     // 32-bit DIB rows need no padding: the pitch is the width.
-    FPixels = Graphics::Bitmap::Wrap(static_cast<std::uint32_t*>(bits), size.Width, size.Height,
+    FPixels = Raster::Bitmap::Wrap(static_cast<std::uint32_t*>(bits), size.Width, size.Height,
                                      size.Width);
 }
 
 void DibSurface::Release() {
-    FPixels = Graphics::Bitmap();
+    FPixels = Raster::Bitmap();
     if (!FBitmap) return;
     SelectObject(FDc, FPrevious);
     DeleteObject(FBitmap);

@@ -1,8 +1,8 @@
 #pragma once
 // A top-down 32-bit DIB section selected into a memory DC: pixels that our portable code writes
-// as a Graphics::Bitmap and GDI reads (BitBlt to a window) or writes (ExtTextOutW) directly.
+// as a Raster::Bitmap and GDI reads (BitBlt to a window) or writes (ExtTextOutW) directly.
 
-#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/raster/Bitmap.h"
 #include "toolkit/platform/win32/Win32.h"
 
 namespace Win32 {
@@ -19,7 +19,7 @@ public:
     void Resize(TSize size);
     TSize Size() const { return FPixels.Size(); }
     // Call GdiFlush() before writing when GDI drew or read the surface last.
-    Graphics::Bitmap& Pixels() { return FPixels; }
+    Raster::Bitmap& Pixels() { return FPixels; }
     HDC Dc() const { return FDc; }
 
 private:
@@ -28,7 +28,7 @@ private:
     HDC FDc = nullptr;
     HBITMAP FBitmap = nullptr;
     HGDIOBJ FPrevious = nullptr;
-    Graphics::Bitmap FPixels;
+    Raster::Bitmap FPixels;
 };
 
 } // namespace Win32

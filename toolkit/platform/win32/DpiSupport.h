@@ -3,7 +3,7 @@
 // (Windows 10 1607 and later) and the system-wide ones before that, so one executable runs from
 // Vista on.
 
-#include "toolkit/graphics/Geometry.h"
+#include "toolkit/raster/Geometry.h"
 #include "toolkit/platform/win32/Win32.h"
 
 namespace Win32 {

@@ -9,7 +9,7 @@
 #include "toolkit/platform/win32/DibSurface.h"
 #include "toolkit/platform/win32/Wide.h"
 #include "toolkit/platform/win32/Win32.h"
-#include "toolkit/text/CoverageBlend.h"
+#include "toolkit/raster/CoverageBlend.h"
 #include "toolkit/text/Font.h"
 #include "toolkit/text/FontSystem.h"
 
@@ -168,8 +168,8 @@ TextExtent Font::Measure(std::u32string_view text) const {
     return {static_cast<int>(extent.cx), Ascent() + Descent()};
 }
 
-void Font::Draw(Graphics::Bitmap& target, const TRect& clip, TPoint origin,
-                std::u32string_view text, std::uint32_t rgb) const {
+void Font::Draw(Raster::Bitmap& target, const TRect& clip, TPoint origin, std::u32string_view text,
+                std::uint32_t rgb) const {
     if (!FFaces || text.empty()) return;
     const std::wstring wide = ToUtf16(text);
     const int lineHeight = Ascent() + Descent();
@@ -198,14 +198,14 @@ void Font::Draw(Graphics::Bitmap& target, const TRect& clip, TPoint origin,
 
     // Green as the coverage: the whole of it for grey anti-aliasing, the middle sub-pixel for
     // ClearType, whose colour fringes a single coverage cannot keep.
-    CoverageMask coverage{area.Width(), area.Height(), {}};
+    Raster::CoverageMask coverage{area.Width(), area.Height(), {}};
     coverage.Alpha.resize(static_cast<std::size_t>(coverage.Width) * coverage.Height);
     std::uint8_t* out = coverage.Alpha.data();
     for (int y = 0; y < coverage.Height; ++y)
         for (const std::uint32_t *pixel = mask.Pixels().Row(y), *end = pixel + coverage.Width;
              pixel != end; ++pixel)
-            *out++ = Graphics::GreenOf(*pixel);
-    BlendCoverage(target, clip, {area.Left, area.Top}, coverage, rgb);
+            *out++ = Raster::GreenOf(*pixel);
+    Raster::BlendCoverage(target, clip, {area.Left, area.Top}, coverage, rgb);
 }
 
 } // namespace Text

@@ -291,7 +291,7 @@ void X11Window::Refresh() {
             FSurface.Resize(FClientSize);
             FUnpainted.Add({0, 0, FClientSize.Width, FClientSize.Height});
         }
-        Graphics::Bitmap& pixels = FSurface.BeginPaint();
+        Raster::Bitmap& pixels = FSurface.BeginPaint();
         // Taken first: a Paint may invalidate again, for the next round.
         for (const TRect& damage : FUnpainted.Take()) {
             // Damage from before a shrink can reach past the new size.

@@ -1,6 +1,8 @@
-#include "toolkit/text/CoverageBlend.h"
+#include "toolkit/raster/CoverageBlend.h"
 
-namespace Text {
+#include <algorithm>
+
+namespace Raster {
 
 namespace {
 
@@ -23,7 +25,7 @@ std::uint32_t Blend(std::uint32_t under, std::uint32_t rgb, std::uint32_t covera
 
 } // namespace
 
-void BlendCoverage(Graphics::Bitmap& target, const TRect& clip, TPoint at, const CoverageMask& mask,
+void BlendCoverage(Bitmap& target, const TRect& clip, TPoint at, const CoverageMask& mask,
                    std::uint32_t rgb) {
     rgb &= 0xFFFFFF;
     const TRect painted = TRect::FromBounds(at.X, at.Y, mask.Width, mask.Height)
@@ -43,14 +45,11 @@ void BlendCoverage(Graphics::Bitmap& target, const TRect& clip, TPoint at, const
     }
 }
 
-void FillOpaque(Graphics::Bitmap& target, const TRect& clip, const TRect& area, std::uint32_t rgb) {
+void FillOpaque(Bitmap& target, const TRect& clip, const TRect& area, std::uint32_t rgb) {
     rgb &= 0xFFFFFF;
     const TRect painted = area.Intersect(clip).Intersect(target.Bounds());
-    for (int y = painted.Top; y < painted.Bottom; ++y) {
-        std::uint32_t* row = target.Row(y);
-        for (int x = painted.Left; x < painted.Right; ++x)
-            row[x] = 0xFF000000u | rgb;
-    }
+    for (int y = painted.Top; y < painted.Bottom; ++y)
+        std::fill(target.Row(y) + painted.Left, target.Row(y) + painted.Right, 0xFF000000u | rgb);
 }
 
-} // namespace Text
+} // namespace Raster

@@ -1,12 +1,12 @@
 #pragma once
 // Painting glyph coverage in a solid colour onto premultiplied pixels.
 
-#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/raster/Bitmap.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace Text {
+namespace Raster {
 
 // An 8-bit coverage image: 0 leaves a pixel as it is, 255 paints it fully.
 struct CoverageMask {
@@ -17,10 +17,10 @@ struct CoverageMask {
 
 // Blends `rgb` (0xRRGGBB) over the pixels under `mask` placed with its top-left at `at`; pixels
 // outside `clip` or the bitmap stay as they were.
-void BlendCoverage(Graphics::Bitmap& target, const TRect& clip, TPoint at, const CoverageMask& mask,
+void BlendCoverage(Bitmap& target, const TRect& clip, TPoint at, const CoverageMask& mask,
                    std::uint32_t rgb);
 
 // Paints `area` opaque in `rgb`, within `clip` and the bitmap.
-void FillOpaque(Graphics::Bitmap& target, const TRect& clip, const TRect& area, std::uint32_t rgb);
+void FillOpaque(Bitmap& target, const TRect& clip, const TRect& area, std::uint32_t rgb);
 
-} // namespace Text
+} // namespace Raster

@@ -3,12 +3,12 @@
 // the byte order B, G, R, A that X11 ZPixmaps and Windows DIB sections use. A bitmap owns its
 // pixels or wraps memory that a window system owns (a shared-memory XImage, a DIB section).
 
-#include "toolkit/graphics/Geometry.h"
+#include "toolkit/raster/Geometry.h"
 
 #include <cstdint>
 #include <memory>
 
-namespace Graphics {
+namespace Raster {
 
 class Bitmap {
 public:
@@ -58,4 +58,4 @@ constexpr std::uint8_t BlueOf(std::uint32_t pixel) {
     return static_cast<std::uint8_t>(pixel);
 }
 
-} // namespace Graphics
+} // namespace Raster

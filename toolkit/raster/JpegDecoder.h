@@ -2,13 +2,13 @@
 // Decodes a JPEG file into a bitmap with libjpeg-turbo, refusing a picture that claims more pixels
 // than allowed before any memory is spent on it: the codec itself has no such limit.
 
-#include "toolkit/graphics/Bitmap.h"
-#include "toolkit/graphics/JpegHeader.h"
+#include "toolkit/raster/Bitmap.h"
+#include "toolkit/raster/JpegHeader.h"
 
 #include <cstdint>
 #include <span>
 
-namespace Graphics {
+namespace Raster {
 
 // Far above any board picture, and 256 MiB of pixels at most.
 inline constexpr std::uint64_t MaxJpegPixels = 64 * 1024 * 1024;
@@ -18,4 +18,4 @@ inline constexpr std::uint64_t MaxJpegPixels = 64 * 1024 * 1024;
 Result<Bitmap, JpegError> DecodeJpeg(std::span<const std::uint8_t> bytes,
                                      std::uint64_t maxPixels = MaxJpegPixels);
 
-} // namespace Graphics
+} // namespace Raster

@@ -1,4 +1,4 @@
-#include "toolkit/graphics/Scaler.h"
+#include "toolkit/raster/Scaler.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,7 +12,7 @@
 #define FB_SCALER_X86
 #endif
 
-namespace Graphics {
+namespace Raster {
 namespace {
 
 // Weights are 0.16 fixed point and applied by keeping the high half of a 16 x 16-bit product,
@@ -348,4 +348,4 @@ void ScaleBitmap(const Bitmap& source, Bitmap& destination) {
     }
 }
 
-} // namespace Graphics
+} // namespace Raster

@@ -1,9 +1,9 @@
-#include "toolkit/graphics/Bitmap.h"
+#include "toolkit/raster/Bitmap.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace Graphics {
+namespace Raster {
 
 Bitmap Bitmap::Uninitialized(int width, int height) {
     Bitmap bitmap;
@@ -44,4 +44,4 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
     return *this;
 }
 
-} // namespace Graphics
+} // namespace Raster

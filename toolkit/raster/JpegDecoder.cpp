@@ -1,4 +1,4 @@
-#include "toolkit/graphics/JpegDecoder.h"
+#include "toolkit/raster/JpegDecoder.h"
 
 #include <bit>
 #include <csetjmp>
@@ -6,7 +6,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-namespace Graphics {
+namespace Raster {
 namespace {
 
 // libjpeg reports a fatal error through error_exit, which must not return, so it jumps back to
@@ -111,4 +111,4 @@ Result<Bitmap, JpegError> DecodeJpeg(std::span<const std::uint8_t> bytes, std::u
     return bitmap;
 }
 
-} // namespace Graphics
+} // namespace Raster

@@ -1,10 +1,10 @@
-#include "toolkit/graphics/JpegHeader.h"
+#include "toolkit/raster/JpegHeader.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <utility>
 
-namespace Graphics {
+namespace Raster {
 
 std::string_view JpegErrorText(JpegError error) {
     switch (error) {
@@ -141,4 +141,4 @@ Result<JpegInfo, JpegError> ReadJpegHeader(std::span<const std::uint8_t> bytes) 
     }
 }
 
-} // namespace Graphics
+} // namespace Raster

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Graphics {
+namespace Raster {
 
 enum class JpegError {
     NotJpeg,     // no start-of-image marker
@@ -55,4 +55,4 @@ struct JpegInfo {
 // Walks the markers up to the frame header, checking every length against the bytes left.
 Result<JpegInfo, JpegError> ReadJpegHeader(std::span<const std::uint8_t> bytes);
 
-} // namespace Graphics
+} // namespace Raster

@@ -1,12 +1,12 @@
-#include "toolkit/text/CoverageBlend.h"
+#include "toolkit/raster/CoverageBlend.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using Graphics::Bitmap;
-using Text::BlendCoverage;
-using Text::CoverageMask;
+using Raster::Bitmap;
+using Raster::BlendCoverage;
+using Raster::CoverageMask;
 
 CoverageMask Solid(int width, int height, std::uint8_t alpha) {
     return {width, height,
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CoverageClipping,
 
 TEST(FillOpaque, PaintsOnlyTheAreaWithinClip) {
     Bitmap bitmap = Patterned(10, 10);
-    Text::FillOpaque(bitmap, {2, 0, 6, 10}, {0, 4, 10, 6}, 0x00FF00);
+    Raster::FillOpaque(bitmap, {2, 0, 6, 10}, {0, 4, 10, 6}, 0x00FF00);
     const Bitmap original = Patterned(10, 10);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x)
