@@ -2,7 +2,7 @@
 // measured side by side: the board background to a maximised and to a usual client area, and a
 // small picture into its rectangle. Pixman's bilinear reads only the two nearest source pixels
 // per axis, so when shrinking it is the speed to aim at, not the quality.
-#include "toolkit/raster/JpegDecoder.h"
+#include "toolkit/platform/Platform.h"
 #include "toolkit/raster/Scaler.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +28,7 @@ const ScaleCase Cases[] = {
 Raster::Bitmap DecodeAsset(const std::string& name) {
     std::ifstream file(std::string(FB_ASSETS_DIR) + "/" + name, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-    auto picture = Raster::DecodeJpeg(bytes);
+    auto picture = Platform::DecodeJpeg(bytes);
     return picture ? std::move(picture).Value() : Raster::Bitmap();
 }
 

@@ -1,7 +1,7 @@
 // Arbitrary bytes through the JPEG header reader and the decoder. Seeds: the JPEG files under
 // tests/graphics/data, ../shared/interop/picture/jpeg-payload-inner.jpg and assets/*.jpg.
 //   jpeg_fuzzer -max_total_time=300 corpus/ <seed folders>
-#include "toolkit/raster/JpegDecoder.h"
+#include "toolkit/platform/Platform.h"
 #include "toolkit/raster/JpegHeader.h"
 
 #include <cstddef>
@@ -20,7 +20,7 @@ constexpr std::uint64_t FuzzMaxPixels = 1024 * 1024;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     const auto header = Raster::ReadJpegHeader(bytes);
-    const auto picture = Raster::DecodeJpeg(bytes, FuzzMaxPixels);
+    const auto picture = Platform::DecodeJpeg(bytes, FuzzMaxPixels);
     if (picture) {
         // A decoded picture has the size its header promised, and every row can be read.
         if (!header || picture.Value().Width() != header.Value().Width ||

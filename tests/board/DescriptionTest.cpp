@@ -5,7 +5,7 @@
 #include "toolkit/converter/BinaryWriter.h"
 #include "toolkit/converter/TextParser.h"
 #include "toolkit/converter/TextWriter.h"
-#include "toolkit/platform/Resources.h"
+#include "toolkit/platform/Platform.h"
 #include "toolkit/streaming/BinaryReader.h"
 #include "toolkit/streaming/FormBuilder.h"
 
@@ -76,10 +76,10 @@ TEST_P(Description, IsTheStreamTheProgramFindsAsTFORM1) {
     const DescriptionFiles& d = GetParam();
     const TResourceModule& module =
         d.Edition == EditionId::A ? EditionA::BoardResources : EditionB::BoardResources;
-    const auto linked = FindResourceBytes(module, "TFORM1");
+    const auto linked = Platform::FindResourceBytes(module, "TFORM1");
     ASSERT_TRUE(linked);
     EXPECT_EQ(std::vector<std::uint8_t>(linked->begin(), linked->end()), Bytes(ReadFile(d.Stream)));
-    EXPECT_FALSE(FindResourceBytes(module, "TFORM2"));
+    EXPECT_FALSE(Platform::FindResourceBytes(module, "TFORM2"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, Description, testing::ValuesIn(Descriptions),

@@ -2,8 +2,8 @@
 // into its control's rectangle, the background following the client area.
 
 #include "tests/board/BoardFixture.h"
-#include "toolkit/raster/JpegDecoder.h"
 #include "toolkit/graphics/JpegImage.h"
+#include "toolkit/platform/Platform.h"
 #include "toolkit/raster/Scaler.h"
 
 #include <fstream>
@@ -20,7 +20,7 @@ std::vector<std::uint8_t> ReadAsset(int id) {
 
 // The asset as it must appear in a rectangle of the given size.
 Raster::Bitmap Expected(int id, TSize size) {
-    auto decoded = Raster::DecodeJpeg(ReadAsset(id));
+    auto decoded = Platform::DecodeJpeg(ReadAsset(id));
     EXPECT_TRUE(decoded);
     Raster::Bitmap scaled(size.Width, size.Height);
     Raster::ScaleBitmap(decoded.Value(), scaled);

@@ -1,6 +1,5 @@
-#include "toolkit/raster/JpegDecoder.h"
-
 #include "tests/graphics/JpegFiles.h"
+#include "toolkit/platform/Platform.h"
 
 #include <cstdlib>
 #include <functional>
@@ -8,7 +7,7 @@
 #include <string>
 
 using JpegFiles::Bytes;
-using Raster::DecodeJpeg;
+using Platform::DecodeJpeg;
 using Raster::JpegError;
 
 namespace {

@@ -73,7 +73,7 @@ Result<void, TFormError> TCustomForm::ReadDescription() {
     // A plain TForm has no description of its own.
     if (&info == &TForm::ClassInfo()) return {};
     const TResourceModule* module = DescriptionModule();
-    const auto bytes = module ? FindResourceBytes(*module, UpperCase(info.Name)) : std::nullopt;
+    const auto bytes = module ? Platform::FindResourceBytes(*module, UpperCase(info.Name)) : std::nullopt;
     if (!bytes) {
         if (Profile().MissingDescription == TMissingDescription::ErrorWhenRequired &&
             !RequireDerivedFormResource)
@@ -131,7 +131,7 @@ void TCustomForm::Show() {
         params.ClassName = program.substr(program.find_last_of("\\/") + 1);
         params.ApplicationTitle = FApplication.Title();
         if (const TResourceModule* module = DescriptionModule())
-            if (const auto icons = FindResourceBytes(*module, "WINDOWICONS"))
+            if (const auto icons = Platform::FindResourceBytes(*module, "WINDOWICONS"))
                 params.Icons = Platform::ParseWindowIcons(*icons);
         params.OwnedByApplicationWindow = !Profile().MainFormOnTaskBar;
         FWindow = FApplication.Backend().CreateWindow(params, *this);

@@ -1,6 +1,6 @@
 #include "toolkit/graphics/JpegImage.h"
 
-#include "toolkit/raster/JpegDecoder.h"
+#include "toolkit/platform/Platform.h"
 #include "toolkit/raster/Scaler.h"
 
 FB_CLASS_INFO(TJPEGImage, TGraphic)
@@ -31,7 +31,7 @@ bool TJPEGImage::ReadData(std::span<const std::uint8_t> data) {
 const Raster::Bitmap* TJPEGImage::Decoded() {
     if (FDecoded.IsEmpty() && !FDecodeFailed) {
         ++FDecodeCount;
-        auto decoded = Raster::DecodeJpeg(FFile);
+        auto decoded = Platform::DecodeJpeg(FFile);
         if (decoded) FDecoded = std::move(decoded).Value();
         FDecodeFailed = !decoded;
         // The compressed bytes are no longer needed once the pixels exist.

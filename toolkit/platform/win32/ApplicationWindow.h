@@ -5,7 +5,7 @@
 // window instead, which hides every form it owns; restoring it from the task bar brings them
 // back. Closing it from the task bar closes the main form.
 
-#include "toolkit/platform/win32/Win32.h"
+#include "toolkit/platform/windows/Win32.h"
 
 #include <string>
 

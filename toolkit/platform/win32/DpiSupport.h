@@ -4,7 +4,7 @@
 // Vista on.
 
 #include "toolkit/raster/Geometry.h"
-#include "toolkit/platform/win32/Win32.h"
+#include "toolkit/platform/windows/Win32.h"
 
 namespace Win32 {
 

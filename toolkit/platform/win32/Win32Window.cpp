@@ -13,7 +13,7 @@
 #include "toolkit/platform/win32/Win32Window.h"
 
 #include "toolkit/platform/win32/DpiSupport.h"
-#include "toolkit/platform/win32/Wide.h"
+#include "toolkit/platform/windows/Wide.h"
 #include "toolkit/platform/win32/WindowClass.h"
 
 #include <utility>

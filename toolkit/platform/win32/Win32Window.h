@@ -3,8 +3,8 @@
 // size asked for at the DPI it is shown at, painted from a DIB section back buffer.
 
 #include "toolkit/platform/Platform.h"
-#include "toolkit/platform/win32/DibSurface.h"
-#include "toolkit/platform/win32/Win32.h"
+#include "toolkit/platform/windows/DibSurface.h"
+#include "toolkit/platform/windows/Win32.h"
 
 namespace Win32 {
 

@@ -3,7 +3,7 @@
 // program's icon and no background brush, and a window procedure that hands every message to
 // the C++ object given at creation (CreateWindowExW's last argument).
 
-#include "toolkit/platform/win32/Win32.h"
+#include "toolkit/platform/windows/Win32.h"
 
 namespace Win32 {
 

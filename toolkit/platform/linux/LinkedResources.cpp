@@ -1,4 +1,6 @@
-#include "toolkit/platform/Resources.h"
+#include "toolkit/platform/Platform.h"
+
+namespace Platform {
 
 std::optional<std::span<const std::uint8_t>> FindResourceBytes(const TResourceModule& module,
                                                                std::string_view name) {
@@ -6,3 +8,5 @@ std::optional<std::span<const std::uint8_t>> FindResourceBytes(const TResourceMo
         if (resource.Name == name) return resource.Bytes;
     return std::nullopt;
 }
+
+} // namespace Platform

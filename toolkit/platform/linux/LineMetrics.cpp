@@ -1,6 +1,6 @@
-#include "toolkit/text/LineMetrics.h"
+#include "toolkit/platform/linux/LineMetrics.h"
 
-#include "toolkit/text/FontRequest.h"
+#include "toolkit/platform/FontRequest.h"
 
 #include FT_TRUETYPE_TABLES_H
 

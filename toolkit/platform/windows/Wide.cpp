@@ -1,6 +1,6 @@
-#include "toolkit/platform/win32/Wide.h"
+#include "toolkit/platform/windows/Wide.h"
 
-#include "toolkit/platform/win32/Win32.h"
+#include "toolkit/platform/windows/Win32.h"
 
 namespace Win32 {
 

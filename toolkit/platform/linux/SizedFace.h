@@ -2,9 +2,9 @@
 // One face file opened at one em size, with its HarfBuzz font and the glyphs rasterised so far.
 
 #include "toolkit/objects/Result.h"
+#include "toolkit/platform/FontError.h"
+#include "toolkit/platform/linux/FontQuery.h"
 #include "toolkit/raster/CoverageBlend.h"
-#include "toolkit/text/FontError.h"
-#include "toolkit/text/FontQuery.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,4 +1,4 @@
-#include "toolkit/text/LineLayout.h"
+#include "toolkit/platform/linux/LineLayout.h"
 
 #include <memory>
 

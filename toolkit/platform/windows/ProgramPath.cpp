@@ -1,5 +1,5 @@
 #include "toolkit/platform/Platform.h"
-#include "toolkit/platform/win32/Win32.h"
+#include "toolkit/platform/windows/Win32.h"
 
 namespace Platform {
 

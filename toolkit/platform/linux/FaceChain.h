@@ -2,9 +2,9 @@
 // The matched face and, for code points it lacks, the installed faces that have them, in
 // fontconfig's order of preference. Fallback faces open on first need, at the same em size.
 
-#include "toolkit/text/FontQuery.h"
-#include "toolkit/text/LineMetrics.h"
-#include "toolkit/text/SizedFace.h"
+#include "toolkit/platform/linux/FontQuery.h"
+#include "toolkit/platform/linux/LineMetrics.h"
+#include "toolkit/platform/linux/SizedFace.h"
 
 #include <memory>
 #include <unordered_map>

@@ -2,8 +2,8 @@
 // A top-down 32-bit DIB section selected into a memory DC: pixels that our portable code writes
 // as a Raster::Bitmap and GDI reads (BitBlt to a window) or writes (ExtTextOutW) directly.
 
+#include "toolkit/platform/windows/Win32.h"
 #include "toolkit/raster/Bitmap.h"
-#include "toolkit/platform/win32/Win32.h"
 
 namespace Win32 {
 

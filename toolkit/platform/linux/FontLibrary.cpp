@@ -1,4 +1,6 @@
-#include "toolkit/text/FontLibrary.h"
+#include "toolkit/platform/linux/FontLibrary.h"
+
+#include "toolkit/platform/Platform.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -31,9 +33,9 @@ Result<FT_Library, FontError> SharedFreeType() {
     return libraries.FreeType;
 }
 
-std::unique_lock<std::mutex> LockFonts() {
+} // namespace Text
+
+std::unique_lock<std::mutex> Platform::LockFonts() {
     static std::mutex fonts;
     return std::unique_lock(fonts);
 }
-
-} // namespace Text

@@ -2,7 +2,7 @@
 // What fontconfig makes of a FontRequest: the best installed face, and on demand the ranked list of
 // faces to fall back on for code points the best one lacks.
 
-#include "toolkit/text/FontRequest.h"
+#include "toolkit/platform/FontRequest.h"
 
 #include <fontconfig/fontconfig.h>
 #include <memory>

@@ -1,17 +1,22 @@
-// Raster::DecodeJpeg on Windows, through the system's imaging component (WIC): our own header
+// Platform::DecodeJpeg on Windows, through the system's imaging component (WIC): our own header
 // reader sizes the picture and refuses an absurd one first, then WIC decodes it and converts it
 // to premultiplied BGRA, the byte order of our pixel words. WIC fills a picture whose data ends
 // early with grey instead of failing, so the data is first walked to its end-of-image marker,
 // and restart markers where the file declares none are taken as damage, as libjpeg finds them.
 
-#include "toolkit/platform/win32/Win32.h"
-#include "toolkit/raster/JpegDecoder.h"
+#include "toolkit/platform/Platform.h"
+#include "toolkit/platform/windows/Win32.h"
 
 #include <objbase.h>
 #include <shlwapi.h>
 #include <wincodec.h>
 
-namespace Raster {
+namespace Platform {
+
+using Raster::Bitmap;
+using Raster::JpegError;
+using Raster::JpegInfo;
+using Raster::ReadJpegHeader;
 
 namespace {
 
@@ -138,4 +143,4 @@ Result<Bitmap, JpegError> DecodeJpeg(std::span<const std::uint8_t> bytes, std::u
     return DecodeWithWic(bytes, maxPixels);
 }
 
-} // namespace Raster
+} // namespace Platform

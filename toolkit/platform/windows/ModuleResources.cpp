@@ -2,9 +2,11 @@
 // edition's .rc file. A module's linked table stays empty here; every lookup goes to the
 // program's image, where the RCDATA entries live.
 
-#include "toolkit/platform/Resources.h"
-#include "toolkit/platform/win32/Wide.h"
-#include "toolkit/platform/win32/Win32.h"
+#include "toolkit/platform/Platform.h"
+#include "toolkit/platform/windows/Wide.h"
+#include "toolkit/platform/windows/Win32.h"
+
+namespace Platform {
 
 std::optional<std::span<const std::uint8_t>> FindResourceBytes(const TResourceModule&,
                                                                std::string_view name) {
@@ -18,3 +20,5 @@ std::optional<std::span<const std::uint8_t>> FindResourceBytes(const TResourceMo
     // A resource lives as long as its module: it needs no unlocking or freeing.
     return std::span(static_cast<const std::uint8_t*>(bytes), SizeofResource(image, found));
 }
+
+} // namespace Platform

@@ -1,6 +1,6 @@
-#include "toolkit/text/CharsetLanguage.h"
+#include "toolkit/platform/linux/CharsetLanguage.h"
 
-#include "toolkit/text/FontRequest.h"
+#include "toolkit/platform/FontRequest.h"
 
 namespace Text {
 

@@ -1,6 +1,6 @@
-#include "toolkit/text/FontQuery.h"
+#include "toolkit/platform/linux/FontQuery.h"
 
-#include "toolkit/text/CharsetLanguage.h"
+#include "toolkit/platform/linux/CharsetLanguage.h"
 
 #include <string_view>
 

@@ -1,4 +1,6 @@
-#include "toolkit/raster/JpegDecoder.h"
+// The JPEG decoder on Linux: libjpeg-turbo, held to the pixel limit before it spends memory.
+
+#include "toolkit/platform/Platform.h"
 
 #include <bit>
 #include <csetjmp>
@@ -6,7 +8,13 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-namespace Raster {
+namespace Platform {
+
+using Raster::Bitmap;
+using Raster::JpegError;
+using Raster::JpegInfo;
+using Raster::ReadJpegHeader;
+
 namespace {
 
 // libjpeg reports a fatal error through error_exit, which must not return, so it jumps back to
@@ -111,4 +119,4 @@ Result<Bitmap, JpegError> DecodeJpeg(std::span<const std::uint8_t> bytes, std::u
     return bitmap;
 }
 
-} // namespace Raster
+} // namespace Platform

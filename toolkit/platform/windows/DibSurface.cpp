@@ -1,4 +1,4 @@
-#include "toolkit/platform/win32/DibSurface.h"
+#include "toolkit/platform/windows/DibSurface.h"
 
 namespace Win32 {
 
@@ -29,7 +29,7 @@ void DibSurface::Resize(TSize size) {
     FPrevious = SelectObject(FDc, FBitmap);
     // 32-bit DIB rows need no padding: the pitch is the width.
     FPixels = Raster::Bitmap::Wrap(static_cast<std::uint32_t*>(bits), size.Width, size.Height,
-                                     size.Width);
+                                   size.Width);
 }
 
 void DibSurface::Release() {

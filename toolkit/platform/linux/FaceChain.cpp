@@ -1,4 +1,4 @@
-#include "toolkit/text/FaceChain.h"
+#include "toolkit/platform/linux/FaceChain.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 // One line of text shaped into glyphs at whole-pixel pen positions, as GDI places them: every
 // advance (kerning included) is rounded to pixels, so measuring and drawing agree exactly.
 
-#include "toolkit/text/FaceChain.h"
+#include "toolkit/platform/linux/FaceChain.h"
 
 #include <string_view>
 #include <vector>

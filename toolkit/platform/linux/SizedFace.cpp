@@ -1,6 +1,6 @@
-#include "toolkit/text/SizedFace.h"
+#include "toolkit/platform/linux/SizedFace.h"
 
-#include "toolkit/text/FontLibrary.h"
+#include "toolkit/platform/linux/FontLibrary.h"
 
 #include FT_BITMAP_H
 #include FT_SYNTHESIS_H
