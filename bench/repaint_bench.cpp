@@ -13,7 +13,7 @@
 namespace {
 
 struct Board {
-    TApplication Application;
+    TApplication Application{LibraryProfileA};
     Offscreen::Backend* Backend = nullptr;
     EditionA::TForm1* Form = nullptr;
 
@@ -21,7 +21,6 @@ struct Board {
         auto backend = std::make_unique<Offscreen::Backend>();
         Backend = backend.get();
         Application.SetBackend(std::move(backend));
-        Application.SetProfile(LibraryProfileA);
         if (!Application.TryCreateForm(Form)) return;
         Form->Show();
         Window().Resize(client);

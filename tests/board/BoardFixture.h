@@ -18,6 +18,9 @@ inline const char* Name(EditionId edition) {
 }
 
 struct Board {
+    explicit Board(EditionId edition)
+        : Application(edition == EditionId::A ? LibraryProfileA : LibraryProfileB) {}
+
     TApplication Application;
     Offscreen::Backend* Backend = nullptr;
     TCustomForm* Form = nullptr;
@@ -41,12 +44,10 @@ void Fill(Board& board, Form* form) {
 }
 
 inline std::unique_ptr<Board> MakeBoard(EditionId edition, int dpi = 96, bool visualStyles = true) {
-    auto board = std::make_unique<Board>();
+    auto board = std::make_unique<Board>(edition);
     auto backend = std::make_unique<Offscreen::Backend>(dpi, visualStyles);
     board->Backend = backend.get();
     board->Application.SetBackend(std::move(backend));
-    board->Application.SetProfile(edition == EditionId::A ? LibraryProfileA : LibraryProfileB);
-    RequireDerivedFormResource = edition == EditionId::B;
     if (edition == EditionId::A) {
         EditionA::TForm1* form = nullptr;
         const auto created = board->Application.TryCreateForm(form);
@@ -74,8 +75,7 @@ inline int CountNear(const Raster::Bitmap& surface, const TRect& rect, std::uint
                 return a - b <= tolerance && b - a <= tolerance;
             };
             if (near(Raster::RedOf(p), (rgb >> 16) & 0xFF) &&
-                near(Raster::GreenOf(p), (rgb >> 8) & 0xFF) &&
-                near(Raster::BlueOf(p), rgb & 0xFF))
+                near(Raster::GreenOf(p), (rgb >> 8) & 0xFF) && near(Raster::BlueOf(p), rgb & 0xFF))
                 ++count;
         }
     return count;

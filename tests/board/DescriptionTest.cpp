@@ -306,9 +306,8 @@ TEST_P(BrokenDescription, FailsWithOneErrorSayingWhatAndWhere) {
     auto record = Streaming::ReadStream(stream, Dialect::A);
     ASSERT_TRUE(record);
 
-    TApplication application;
+    TApplication application(LibraryProfileA);
     application.SetBackend(std::make_unique<Offscreen::Backend>());
-    application.SetProfile(LibraryProfileA);
     EditionA::TForm1 form(&application);
     auto built = Streaming::BuildComponents(record.Value(), form, {});
     ASSERT_FALSE(built);
@@ -354,9 +353,8 @@ TEST(MissingDescription, EachEditionsLibraryNamesTheClass) {
         {&LibraryProfileB, false, ""}, // an empty form, as the library allows then
     };
     for (const Case& c : cases) {
-        TApplication application;
+        TApplication application(*c.Profile);
         application.SetBackend(std::make_unique<Offscreen::Backend>());
-        application.SetProfile(*c.Profile);
         RequireDerivedFormResource = c.Required;
         TForm1* form = nullptr;
         auto created = application.TryCreateForm(form);

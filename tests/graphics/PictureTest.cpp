@@ -26,12 +26,13 @@ Bytes Payload(const std::string& className, const Bytes& file) {
 
 class Picture : public testing::Test {
 protected:
-    // Only edition A's library is loaded in this process.
-    static void SetUpTestSuite() { TPicture::RegisterFileFormat(JpegClassA); }
+    Picture() { Classes.Add(JpegClassA); }
+    // Edition A's library's picture classes.
+    TGraphicClasses Classes;
 };
 
 TEST_F(Picture, ReadsTheRealPayloadHeaderOnly) {
-    TPicture picture;
+    TPicture picture(&Classes);
     const Bytes payload =
         JpegFiles::ReadFile(std::string(FB_INTEROP_DIR) + "/picture/jpeg-payload.bin");
     ASSERT_TRUE(picture.SetData(payload));
@@ -43,15 +44,15 @@ TEST_F(Picture, ReadsTheRealPayloadHeaderOnly) {
 }
 
 TEST_F(Picture, FindsClassesByExactName) {
-    EXPECT_EQ(TPicture::FindGraphicClass("TJPEGImage"), &JpegClassA);
-    EXPECT_EQ(TPicture::FindGraphicClass("TJpegImage"), nullptr);
-    EXPECT_EQ(TPicture::FindGraphicClass("tjpegimage"), nullptr);
+    EXPECT_EQ(Classes.Find("TJPEGImage"), &JpegClassA);
+    EXPECT_EQ(Classes.Find("TJpegImage"), nullptr);
+    EXPECT_EQ(Classes.Find("tjpegimage"), nullptr);
 }
 
 TEST_F(Picture, AnUnregisteredClassLeavesItEmptyWithoutError) {
     const Bytes file = JpegFiles::InteropPicture();
     for (const char* name : {"TJpegImage", "TPngImage", ""}) {
-        TPicture picture;
+        TPicture picture(&Classes);
         EXPECT_TRUE(picture.SetData(Payload(name, file))) << name;
         EXPECT_EQ(picture.Graphic(), nullptr) << name;
     }
@@ -70,7 +71,7 @@ TEST_F(Picture, MalformedPayloadsAreRefused) {
     };
     const bool accepted[] = {false, false, true, false, false, false};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        TPicture picture;
+        TPicture picture(&Classes);
         EXPECT_EQ(picture.SetData(cases[i]), accepted[i]) << i;
     }
 }
@@ -87,7 +88,7 @@ struct Target {
 };
 
 TEST_F(Picture, DecodesOnceOnFirstDrawAndFillsTheRectangle) {
-    TPicture picture;
+    TPicture picture(&Classes);
     ASSERT_TRUE(picture.SetData(Payload("TJPEGImage", JpegFiles::InteropPicture())));
     auto& jpeg = dynamic_cast<TJPEGImage&>(*picture.Graphic());
     for (TRect rect : {TRect{3, 5, 23, 40}, TRect{3, 5, 23, 40}, TRect{0, 0, 40, 10}}) {
@@ -114,7 +115,7 @@ TEST_F(Picture, CorruptAndTruncatedFilesDrawNothing) {
     truncated.resize(truncated.size() / 2);
     const Bytes notJpeg(300, 0x42);
     for (const Bytes* file : std::initializer_list<const Bytes*>{&corrupt, &truncated, &notJpeg}) {
-        TPicture picture;
+        TPicture picture(&Classes);
         ASSERT_TRUE(picture.SetData(Payload("TJPEGImage", *file)));
         Target target;
         Graphics::Canvas canvas(target.Surface, target.Surface.Bounds());

@@ -87,12 +87,16 @@ TEST(ClassInfo, SettersAndBoundMethodsReachTheObject) {
     EXPECT_EQ(probe.Pings, 1);
 }
 
-TEST(ClassRegistry, FindsRegisteredClassesByName) {
-    RegisterClass(TProbe::ClassInfo());
-    RegisterClass(TProbe::ClassInfo());
-    EXPECT_EQ(FindClass("TProbe"), &TProbe::ClassInfo());
-    EXPECT_EQ(FindClass("tprobe"), &TProbe::ClassInfo());
-    EXPECT_EQ(FindClass("TNothing"), nullptr);
+TEST(ClassRegistry, FindsAddedClassesByName) {
+    TClassRegistry registry;
+    EXPECT_EQ(registry.Find("TProbe"), nullptr);
+    registry.Add(TProbe::ClassInfo());
+    registry.Add(TProbe::ClassInfo());
+    EXPECT_EQ(registry.Find("TProbe"), &TProbe::ClassInfo());
+    EXPECT_EQ(registry.Find("tprobe"), &TProbe::ClassInfo());
+    EXPECT_EQ(registry.Find("TNothing"), nullptr);
+    // Each registry is its own: another knows nothing of this one's classes.
+    EXPECT_EQ(TClassRegistry().Find("TProbe"), nullptr);
 }
 
 TEST(TStringTest, KeepsEachEditionsUnitsAndComparesText) {

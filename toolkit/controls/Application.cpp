@@ -3,20 +3,12 @@
 #include "toolkit/controls/Image.h"
 #include "toolkit/controls/Label.h"
 
-namespace {
-
-TApplication TheApplication;
-
-} // namespace
-
 FB_CLASS_INFO(TApplication, TCustomApplication)
 
-TApplication* const Application = &TheApplication;
-
-TApplication::TApplication() {
+TApplication::TApplication(const TLibraryProfile& profile) : TCustomApplication(profile) {
     // The classes a description may name without the form declaring a field of them.
     for (const TClassInfo* info : {&TForm::ClassInfo(), &TImage::ClassInfo(), &TLabel::ClassInfo()})
-        RegisterClass(*info);
+        FClasses.Add(*info);
 }
 
 void TApplication::Run() {

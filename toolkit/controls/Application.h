@@ -10,7 +10,7 @@
 class TApplication : public TCustomApplication {
     FB_CLASS()
 public:
-    TApplication();
+    explicit TApplication(const TLibraryProfile& profile);
 
     void Initialize() { Backend(); }
 
@@ -38,5 +38,5 @@ public:
     void Run();
 };
 
-// The program's one application object.
+// The program's one application object, on the library the program links (toolkit/library/).
 extern TApplication* const Application;

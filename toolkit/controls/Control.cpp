@@ -1,5 +1,7 @@
 #include "toolkit/controls/Control.h"
 
+#include "toolkit/controls/CustomApplication.h"
+
 #include <algorithm>
 
 namespace {
@@ -101,7 +103,7 @@ void TControl::SetParentComponent(TComponent* parent) {
 }
 
 TCustomApplication* TControl::App() const {
-    return FParent ? FParent->App() : nullptr;
+    return ApplicationOf(this);
 }
 
 void TControl::FollowParent() {

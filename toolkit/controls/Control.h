@@ -52,8 +52,8 @@ public:
     TWinControl* Parent() const { return FParent; }
     void SetParent(TWinControl* parent);
     void SetParentComponent(TComponent* parent) override;
-    // The application whose form this control is drawn in, if any.
-    virtual TCustomApplication* App() const;
+    // The application that owns this control's form, if any.
+    TCustomApplication* App() const;
 
     virtual void Paint(Graphics::Canvas& /*canvas*/) {}
     // Whether painting covers every pixel of the control's rectangle, so what lies beneath

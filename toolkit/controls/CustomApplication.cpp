@@ -2,35 +2,18 @@
 
 #include <cstdlib>
 
-namespace {
-
-const TLibraryProfile* SelectedProfile = nullptr;
-
-} // namespace
-
 FB_CLASS_INFO(TCustomApplication, TComponent)
 
-TLibrarySelection::TLibrarySelection(const TLibraryProfile& profile) {
-    SelectedProfile = &profile;
-    InitializeLibrary(profile);
+TCustomApplication::TCustomApplication(const TLibraryProfile& profile)
+    : TComponent(nullptr), FProfile(profile) {
+    for (const TGraphicClass* graphicClass : profile.PictureClasses)
+        FPictureClasses.Add(*graphicClass);
 }
-
-TCustomApplication::TCustomApplication() : TComponent(nullptr) {}
 
 TCustomApplication::~TCustomApplication() {
     // The forms go before the window system they are shown on.
     while (!Components().empty())
         delete Components().back();
-}
-
-void TCustomApplication::SetProfile(const TLibraryProfile& profile) {
-    FProfile = &profile;
-    InitializeLibrary(profile);
-}
-
-const TLibraryProfile& TCustomApplication::Profile() const {
-    if (FProfile) return *FProfile;
-    return SelectedProfile ? *SelectedProfile : LibraryProfileA;
 }
 
 Platform::Backend& TCustomApplication::Backend() {
@@ -45,4 +28,10 @@ void TCustomApplication::Terminate() {
 void TCustomApplication::ShowFatalError(std::string_view message) {
     Backend().ReportFatalError(Title(), message);
     std::exit(EXIT_FAILURE);
+}
+
+TCustomApplication* ApplicationOf(const TComponent* component) {
+    for (TComponent* c = const_cast<TComponent*>(component); c; c = c->Owner())
+        if (auto* application = DynamicCast<TCustomApplication>(c)) return application;
+    return nullptr;
 }

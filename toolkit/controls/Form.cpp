@@ -23,7 +23,7 @@ constexpr TPropertyInfo FormProperties[] = {
     Property<&TCustomForm::SetWindowState>("WindowState"),
 };
 
-TCustomApplication& ApplicationOf(TComponent* owner) {
+TCustomApplication& OwningApplication(TComponent* owner) {
     auto* application = DynamicCast<TCustomApplication>(owner);
     assert(application && "a form is owned by the application");
     return *application;
@@ -42,7 +42,7 @@ FB_CLASS_INFO(TCustomForm, TWinControl, .Properties = FormProperties)
 FB_CLASS_INFO(TForm, TCustomForm)
 
 TCustomForm::TCustomForm(TComponent* owner)
-    : TWinControl(owner), FApplication(ApplicationOf(owner)),
+    : TWinControl(owner), FApplication(OwningApplication(owner)),
       FPosition(FApplication.Profile().DefaultPosition) {
     SetColor(Profile().DefaultFormColor);
     GetFont()->SetName(TString::FromUtf8Bytes(std::string(Profile().DefaultFontName)));
@@ -73,7 +73,8 @@ Result<void, TFormError> TCustomForm::ReadDescription() {
     // A plain TForm has no description of its own.
     if (&info == &TForm::ClassInfo()) return {};
     const TResourceModule* module = DescriptionModule();
-    const auto bytes = module ? Platform::FindResourceBytes(*module, UpperCase(info.Name)) : std::nullopt;
+    const auto bytes =
+        module ? Platform::FindResourceBytes(*module, UpperCase(info.Name)) : std::nullopt;
     if (!bytes) {
         if (Profile().MissingDescription == TMissingDescription::ErrorWhenRequired &&
             !RequireDerivedFormResource)
@@ -84,9 +85,10 @@ Result<void, TFormError> TCustomForm::ReadDescription() {
     }
     auto record = Streaming::ReadStream(*bytes, Profile().Dialect);
     if (!record) return TFormError{.Stream = std::move(record).Error()};
-    auto built = Streaming::BuildComponents(
-        record.Value(), *this,
-        {.StringType = Profile().CaptionType, .SourceDialect = Profile().Dialect});
+    auto built = Streaming::BuildComponents(record.Value(), *this,
+                                            {.StringType = Profile().CaptionType,
+                                             .SourceDialect = Profile().Dialect,
+                                             .Classes = &FApplication.Classes()});
     if (!built) return TFormError{.Stream = std::move(built).Error()};
     // The controls settle first (a label measures its text), then the form lays them out.
     for (TComponent* component : built.Value())

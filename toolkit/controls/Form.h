@@ -22,7 +22,6 @@ public:
     explicit TCustomForm(TComponent* owner);
     ~TCustomForm() override;
 
-    TCustomApplication* App() const override { return &FApplication; }
     const TLibraryProfile& Profile() const;
 
     const TString& Caption() const { return FCaption; }

@@ -1,6 +1,6 @@
 #include "toolkit/objects/ClassInfo.h"
 
-#include <vector>
+#include <algorithm>
 
 bool SameIdentifier(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -29,11 +29,6 @@ const Member* FindIn(const TClassInfo* info, std::string_view name, Table table)
     return nullptr;
 }
 
-std::vector<const TClassInfo*>& Registry() {
-    static std::vector<const TClassInfo*> registry;
-    return registry;
-}
-
 } // namespace
 
 const TPropertyInfo* TClassInfo::FindProperty(std::string_view name) const {
@@ -48,14 +43,13 @@ const TMethodInfo* TClassInfo::FindMethod(std::string_view name) const {
     return FindIn<TMethodInfo>(this, name, &TClassInfo::Methods);
 }
 
-void RegisterClass(const TClassInfo& info) {
-    for (const TClassInfo* known : Registry())
-        if (known == &info) return;
-    Registry().push_back(&info);
+void TClassRegistry::Add(const TClassInfo& info) {
+    if (std::find(FClasses.begin(), FClasses.end(), &info) == FClasses.end())
+        FClasses.push_back(&info);
 }
 
-const TClassInfo* FindClass(std::string_view name) {
-    for (const TClassInfo* info : Registry())
+const TClassInfo* TClassRegistry::Find(std::string_view name) const {
+    for (const TClassInfo* info : FClasses)
         if (SameIdentifier(info->Name, name)) return info;
     return nullptr;
 }

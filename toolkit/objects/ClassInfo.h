@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 class TObject;
 class TComponent;
@@ -93,6 +94,14 @@ struct TClassInfo {
 
 bool SameIdentifier(std::string_view a, std::string_view b);
 
-// The process-wide class registry, by class name.
-void RegisterClass(const TClassInfo& info);
-const TClassInfo* FindClass(std::string_view name);
+// Classes a description may name without a published field of them, by class name: each
+// application keeps its own (TCustomApplication::Classes).
+class TClassRegistry {
+public:
+    // Adding a class again changes nothing.
+    void Add(const TClassInfo& info);
+    const TClassInfo* Find(std::string_view name) const;
+
+private:
+    std::vector<const TClassInfo*> FClasses;
+};

@@ -62,12 +62,12 @@ private:
     }
 
     // A form knows the classes of its published fields, so they need no registration; any
-    // other class must be registered.
+    // other class must be in the registry the caller gives.
     const TClassInfo* FindChildClass(std::string_view name) const {
         for (const TClassInfo* c = &FRoot.ClassType(); c; c = c->Parent)
             for (const TFieldInfo& field : c->Fields)
                 if (SameIdentifier(field.FieldClass().Name, name)) return &field.FieldClass();
-        return FindClass(name);
+        return FOptions.Classes ? FOptions.Classes->Find(name) : nullptr;
     }
 
     Result<void, StreamError> ApplyProperty(TComponent& instance, const Property& property,

@@ -80,12 +80,10 @@ int main(int argc, char** argv) {
     const std::optional<Options> options = Parse(argc, argv);
     if (!options) return Usage();
 
-    TApplication application;
+    TApplication application(options->Edition == 'a' ? LibraryProfileA : LibraryProfileB);
     auto backend = std::make_unique<Offscreen::Backend>(options->Dpi, options->VisualStyles);
     Offscreen::Backend& offscreen = *backend;
     application.SetBackend(std::move(backend));
-    application.SetProfile(options->Edition == 'a' ? LibraryProfileA : LibraryProfileB);
-    RequireDerivedFormResource = options->Edition == 'b';
 
     auto label = options->Edition == 'a' ? CreateBoard<EditionA::TForm1>(application)
                                          : CreateBoard<EditionB::TForm1>(application);
