@@ -21,10 +21,9 @@ void Build(std::span<const std::uint8_t> bytes, const TLibraryProfile& profile) 
     auto record = Streaming::ReadStream(bytes, profile.Dialect);
     if (!record) return;
     auto* form = new Form(&application);
-    auto built = Streaming::BuildComponents(record.Value(), *form,
-                                            {.StringType = profile.CaptionType,
-                                             .SourceDialect = profile.Dialect,
-                                             .Classes = &application.Classes()});
+    auto built = Streaming::BuildComponents(
+        record.Value(), *form,
+        {.SourceDialect = profile.Dialect, .Classes = &application.Classes()});
     if (!built) return;
     for (TComponent* component : built.Value())
         component->SetLoading(false);

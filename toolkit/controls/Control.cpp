@@ -106,6 +106,11 @@ TCustomApplication* TControl::App() const {
     return ApplicationOf(this);
 }
 
+TString TControl::LibraryString(const TString& text) const {
+    const TCustomApplication* application = App();
+    return application ? text.As(application->Profile().CaptionType) : text;
+}
+
 void TControl::FollowParent() {
     if (!FParent) return;
     if (FParentColor && FColor != FParent->FColor) {

@@ -54,6 +54,9 @@ public:
     void SetParentComponent(TComponent* parent) override;
     // The application that owns this control's form, if any.
     TCustomApplication* App() const;
+    // `text` in the string type of this control's library, as its captions keep text: the one
+    // place that decides it, whoever gives the text (a description or a handler).
+    TString LibraryString(const TString& text) const;
 
     virtual void Paint(Graphics::Canvas& /*canvas*/) {}
     // Whether painting covers every pixel of the control's rectangle, so what lies beneath

@@ -60,7 +60,7 @@ const TLibraryProfile& TCustomForm::Profile() const {
 }
 
 void TCustomForm::SetCaption(const TString& caption) {
-    FCaption = caption;
+    FCaption = LibraryString(caption);
     if (FWindow) FWindow->SetCaption(FCaption.ToUtf8());
 }
 
@@ -85,10 +85,9 @@ Result<void, TFormError> TCustomForm::ReadDescription() {
     }
     auto record = Streaming::ReadStream(*bytes, Profile().Dialect);
     if (!record) return TFormError{.Stream = std::move(record).Error()};
-    auto built = Streaming::BuildComponents(record.Value(), *this,
-                                            {.StringType = Profile().CaptionType,
-                                             .SourceDialect = Profile().Dialect,
-                                             .Classes = &FApplication.Classes()});
+    auto built = Streaming::BuildComponents(
+        record.Value(), *this,
+        {.SourceDialect = Profile().Dialect, .Classes = &FApplication.Classes()});
     if (!built) return TFormError{.Stream = std::move(built).Error()};
     // The controls settle first (a label measures its text), then the form lays them out.
     for (TComponent* component : built.Value())

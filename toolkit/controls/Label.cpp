@@ -23,7 +23,7 @@ FB_CLASS_INFO(TLabel, TControl, .Create = CreateInstance<TLabel>, .Properties = 
 void TLabel::SetCaption(const TString& caption) {
     if (caption == FCaption) return;
     const TRect old = BoundsRect();
-    FCaption = caption;
+    FCaption = LibraryString(caption);
     AdjustBounds();
     if (Parent() && Visible()) Parent()->InvalidateRect(old.Union(BoundsRect()));
 }

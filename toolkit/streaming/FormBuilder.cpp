@@ -188,16 +188,14 @@ private:
         case ValueKind::LString:
             // Edition B's library keeps UTF-8 in 8-bit strings; edition A's writes 8-bit strings
             // only for text its code page holds, which for ours is Latin-1.
-            if (FOptions.SourceDialect == Dialect::B)
-                return TString::FromUtf8Bytes(value.Bytes).As(FOptions.StringType);
-            return TString(Latin1ToUtf16(value.Bytes)).As(FOptions.StringType);
+            if (FOptions.SourceDialect == Dialect::B) return TString::FromUtf8Bytes(value.Bytes);
+            return TString(Latin1ToUtf16(value.Bytes));
         case ValueKind::Utf8String:
-            return TString::FromUtf8Bytes(value.Bytes).As(FOptions.StringType);
+            return TString::FromUtf8Bytes(value.Bytes);
         case ValueKind::WString:
-            return TString(value.Wide).As(FOptions.StringType);
+            return TString(value.Wide);
         case ValueKind::Kind21:
-            if (FOptions.SourceDialect == Dialect::B)
-                return TString(value.Wide).As(FOptions.StringType);
+            if (FOptions.SourceDialect == Dialect::B) return TString(value.Wide);
             return std::nullopt;
         default:
             return std::nullopt;

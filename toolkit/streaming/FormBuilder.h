@@ -15,7 +15,6 @@
 namespace Streaming {
 
 struct BuildOptions {
-    TStringType StringType = TStringType::Utf16; // what a caption is held as
     Dialect SourceDialect = Dialect::A;
     // The classes a child may be besides those of the root's published fields.
     const TClassRegistry* Classes = nullptr;
