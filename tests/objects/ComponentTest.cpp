@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+// Published enumerations specialise a global template: declared outside any namespace.
+FB_PUBLISHED_ENUM(TProbeState, psIdle, ps_Busy2, psGone);
+
 namespace {
 
 std::vector<std::string> Freed;
@@ -108,6 +111,17 @@ TEST(TStringTest, KeepsEachEditionsUnitsAndComparesText) {
     EXPECT_EQ(utf16.CodePoints(), U"квіти!");
     EXPECT_EQ(utf8.As(TStringType::Utf16).Type(), TStringType::Utf16);
     EXPECT_FALSE(utf16 == TString(u"квіти"));
+}
+
+TEST(PublishedEnum, NamesEachValueAsDeclared) {
+    const auto& entries = TIdentTable<TProbeState>::Entries;
+    ASSERT_EQ(entries.size(), 3u);
+    const std::string_view names[] = {"psIdle", "ps_Busy2", "psGone"};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].Name, names[i]);
+        EXPECT_EQ(entries[i].Value, i);
+    }
+    EXPECT_EQ(static_cast<int>(TProbeState::psGone), 2);
 }
 
 } // namespace

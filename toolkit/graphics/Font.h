@@ -14,42 +14,18 @@ namespace Text {
 class Font;
 }
 
-enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+FB_PUBLISHED_ENUM(TFontStyle, fsBold, fsItalic, fsUnderline, fsStrikeOut);
 using TFontStyles = TSet<TFontStyle>;
-enum class TFontPitch { fpDefault, fpVariable, fpFixed };
-enum class TFontQuality {
-    fqDefault,
-    fqDraft,
-    fqProof,
-    fqNonAntialiased,
-    fqAntialiased,
-    fqClearType,
-    fqClearTypeNatural
-};
+FB_PUBLISHED_ENUM(TFontPitch, fpDefault, fpVariable, fpFixed);
+FB_PUBLISHED_ENUM(TFontQuality, fqDefault, fqDraft, fqProof, fqNonAntialiased, fqAntialiased,
+                  fqClearType, fqClearTypeNatural);
+
 // Windows character-set identifiers.
 enum class TFontCharset : std::uint8_t {};
 inline constexpr TFontCharset ANSI_CHARSET{0};
 inline constexpr TFontCharset DEFAULT_CHARSET{1};
 inline constexpr TFontCharset RUSSIAN_CHARSET{204};
 
-template <>
-struct TIdentTable<TFontStyle> {
-    static constexpr TPropertyKind Kind = TPropertyKind::Enumeration;
-    static constexpr TIdentEntry Entries[] = {
-        {0, "fsBold"}, {1, "fsItalic"}, {2, "fsUnderline"}, {3, "fsStrikeOut"}};
-};
-template <>
-struct TIdentTable<TFontPitch> {
-    static constexpr TPropertyKind Kind = TPropertyKind::Enumeration;
-    static constexpr TIdentEntry Entries[] = {{0, "fpDefault"}, {1, "fpVariable"}, {2, "fpFixed"}};
-};
-template <>
-struct TIdentTable<TFontQuality> {
-    static constexpr TPropertyKind Kind = TPropertyKind::Enumeration;
-    static constexpr TIdentEntry Entries[] = {
-        {0, "fqDefault"},     {1, "fqDraft"},     {2, "fqProof"},           {3, "fqNonAntialiased"},
-        {4, "fqAntialiased"}, {5, "fqClearType"}, {6, "fqClearTypeNatural"}};
-};
 template <>
 struct TIdentTable<TFontCharset> {
     static constexpr TPropertyKind Kind = TPropertyKind::IdentOrInteger;
