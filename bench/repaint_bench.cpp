@@ -14,18 +14,18 @@ namespace {
 
 struct Board {
     TApplication Application{LibraryProfileA};
-    Offscreen::Backend* Backend = nullptr;
+    Platform::Offscreen::OffscreenBackend* Backend = nullptr;
     EditionA::TForm1* Form = nullptr;
 
     explicit Board(TSize client) {
-        auto backend = std::make_unique<Offscreen::Backend>();
+        auto backend = std::make_unique<Platform::Offscreen::OffscreenBackend>();
         Backend = backend.get();
         Application.SetBackend(std::move(backend));
         if (!Application.TryCreateForm(Form)) return;
         Form->Show();
         Window().Resize(client);
     }
-    Offscreen::Window& Window() const { return *Backend->Windows().back(); }
+    Platform::Offscreen::OffscreenWindow& Window() const { return *Backend->Windows().back(); }
 };
 
 void FullRepaint(benchmark::State& state) {

@@ -17,7 +17,7 @@ namespace {
 template <typename Form>
 void Build(std::span<const std::uint8_t> bytes, const TLibraryProfile& profile) {
     TApplication application(profile);
-    application.SetBackend(std::make_unique<Offscreen::Backend>());
+    application.SetBackend(std::make_unique<Platform::Offscreen::OffscreenBackend>());
     auto record = Streaming::ReadStream(bytes, profile.Dialect);
     if (!record) return;
     auto* form = new Form(&application);

@@ -22,12 +22,12 @@ struct Board {
         : Application(edition == EditionId::A ? LibraryProfileA : LibraryProfileB) {}
 
     TApplication Application;
-    Offscreen::Backend* Backend = nullptr;
+    Platform::Offscreen::OffscreenBackend* Backend = nullptr;
     TCustomForm* Form = nullptr;
     std::array<TImage*, 6> Images{};
     TLabel* Label = nullptr;
 
-    Offscreen::Window& Window() const { return *Backend->Windows().back(); }
+    Platform::Offscreen::OffscreenWindow& Window() const { return *Backend->Windows().back(); }
     TImage* Image(int number) const { return Images[number - 1]; }
     void ClickCentreOf(int imageNumber) const {
         const TRect& r = Image(imageNumber)->BoundsRect();
@@ -45,7 +45,7 @@ void Fill(Board& board, Form* form) {
 
 inline std::unique_ptr<Board> MakeBoard(EditionId edition, int dpi = 96, bool visualStyles = true) {
     auto board = std::make_unique<Board>(edition);
-    auto backend = std::make_unique<Offscreen::Backend>(dpi, visualStyles);
+    auto backend = std::make_unique<Platform::Offscreen::OffscreenBackend>(dpi, visualStyles);
     board->Backend = backend.get();
     board->Application.SetBackend(std::move(backend));
     if (edition == EditionId::A) {

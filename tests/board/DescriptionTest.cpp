@@ -307,7 +307,7 @@ TEST_P(BrokenDescription, FailsWithOneErrorSayingWhatAndWhere) {
     ASSERT_TRUE(record);
 
     TApplication application(LibraryProfileA);
-    application.SetBackend(std::make_unique<Offscreen::Backend>());
+    application.SetBackend(std::make_unique<Platform::Offscreen::OffscreenBackend>());
     EditionA::TForm1 form(&application);
     auto built = Streaming::BuildComponents(record.Value(), form, {});
     ASSERT_FALSE(built);
@@ -354,7 +354,7 @@ TEST(MissingDescription, EachEditionsLibraryNamesTheClass) {
     };
     for (const Case& c : cases) {
         TApplication application(*c.Profile);
-        application.SetBackend(std::make_unique<Offscreen::Backend>());
+        application.SetBackend(std::make_unique<Platform::Offscreen::OffscreenBackend>());
         RequireDerivedFormResource = c.Required;
         TForm1* form = nullptr;
         auto created = application.TryCreateForm(form);

@@ -81,8 +81,9 @@ int main(int argc, char** argv) {
     if (!options) return Usage();
 
     TApplication application(options->Edition == 'a' ? LibraryProfileA : LibraryProfileB);
-    auto backend = std::make_unique<Offscreen::Backend>(options->Dpi, options->VisualStyles);
-    Offscreen::Backend& offscreen = *backend;
+    auto backend = std::make_unique<Platform::Offscreen::OffscreenBackend>(options->Dpi,
+                                                                           options->VisualStyles);
+    Platform::Offscreen::OffscreenBackend& offscreen = *backend;
     application.SetBackend(std::move(backend));
 
     auto label = options->Edition == 'a' ? CreateBoard<EditionA::TForm1>(application)
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     application.MainForm()->Show();
-    Offscreen::Window& window = *offscreen.Windows().back();
+    Platform::Offscreen::OffscreenWindow& window = *offscreen.Windows().back();
     if (options->Size) window.Resize(*options->Size);
     for (TPoint click : options->Clicks)
         window.Click(click);

@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace Win32 {
+namespace Platform::Win32 {
 
 class ApplicationWindow {
 public:
@@ -35,4 +35,4 @@ private:
     HWND FMainWindow = nullptr;
 };
 
-} // namespace Win32
+} // namespace Platform::Win32

@@ -6,7 +6,7 @@
 #include "toolkit/platform/windows/DibSurface.h"
 #include "toolkit/platform/windows/Win32.h"
 
-namespace Win32 {
+namespace Platform::Win32 {
 
 class Win32Window final : public Platform::Window {
 public:
@@ -45,4 +45,4 @@ private:
     bool FReportSizes = false;
 };
 
-} // namespace Win32
+} // namespace Platform::Win32

@@ -5,7 +5,7 @@
 
 #include "toolkit/platform/windows/Win32.h"
 
-namespace Win32 {
+namespace Platform::Win32 {
 
 // Registers the class the first time; `Owner` tells one class from another.
 template <typename Owner>
@@ -42,4 +42,4 @@ LRESULT CALLBACK WindowProcedure(HWND handle, UINT message, WPARAM wParam, LPARA
                  : DefWindowProcW(handle, message, wParam, lParam);
 }
 
-} // namespace Win32
+} // namespace Platform::Win32

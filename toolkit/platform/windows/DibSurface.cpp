@@ -1,6 +1,6 @@
 #include "toolkit/platform/windows/DibSurface.h"
 
-namespace Win32 {
+namespace Platform::Win32 {
 
 DibSurface::~DibSurface() {
     Release();
@@ -41,4 +41,4 @@ void DibSurface::Release() {
     FPrevious = nullptr;
 }
 
-} // namespace Win32
+} // namespace Platform::Win32

@@ -5,7 +5,7 @@
 #include "toolkit/platform/windows/Win32.h"
 #include "toolkit/raster/Bitmap.h"
 
-namespace Win32 {
+namespace Platform::Win32 {
 
 class DibSurface {
 public:
@@ -31,4 +31,4 @@ private:
     Raster::Bitmap FPixels;
 };
 
-} // namespace Win32
+} // namespace Platform::Win32

@@ -2,7 +2,7 @@
 
 #include "toolkit/platform/windows/Win32.h"
 
-namespace Win32 {
+namespace Platform::Win32 {
 
 // Without MB_ERR_INVALID_CHARS a malformed sequence becomes U+FFFD instead of failing the whole
 // string, as Text::FromUtf8 does on Linux.
@@ -25,4 +25,4 @@ std::string ToUtf8(std::wstring_view wide) {
     return utf8;
 }
 
-} // namespace Win32
+} // namespace Platform::Win32

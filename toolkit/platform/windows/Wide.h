@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace Win32 {
+namespace Platform::Win32 {
 
 std::wstring ToWide(std::string_view utf8);
 std::string ToUtf8(std::wstring_view wide);
 
-} // namespace Win32
+} // namespace Platform::Win32
