@@ -1,6 +1,7 @@
 #include "toolkit/controls/Form.h"
 
-#include "toolkit/platform/Resources.h"
+#include "toolkit/objects/Ascii.h"
+#include "toolkit/platform/Platform.h"
 #include "toolkit/streaming/BinaryReader.h"
 #include "toolkit/streaming/FormBuilder.h"
 
@@ -27,13 +28,6 @@ TCustomApplication& OwningApplication(TComponent* owner) {
     auto* application = DynamicCast<TCustomApplication>(owner);
     assert(application && "a form is owned by the application");
     return *application;
-}
-
-std::string UpperCase(std::string_view name) {
-    std::string upper(name);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return upper;
 }
 
 } // namespace
@@ -74,7 +68,7 @@ Result<void, TFormError> TCustomForm::ReadDescription() {
     if (&info == &TForm::ClassInfo()) return {};
     const TResourceModule* module = DescriptionModule();
     const auto bytes =
-        module ? Platform::FindResourceBytes(*module, UpperCase(info.Name)) : std::nullopt;
+        module ? Platform::FindResourceBytes(*module, AsciiUpperCase(info.Name)) : std::nullopt;
     if (!bytes) {
         if (Profile().MissingDescription == TMissingDescription::ErrorWhenRequired &&
             !RequireDerivedFormResource)

@@ -1,5 +1,6 @@
 #include "toolkit/converter/FormFile.h"
 
+#include "toolkit/objects/Ascii.h"
 #include "toolkit/streaming/BinaryReader.h"
 #include "toolkit/streaming/ByteReader.h"
 
@@ -58,7 +59,7 @@ std::vector<std::uint8_t> WriteFormFile(std::string_view className,
                                         std::span<const std::uint8_t> stream) {
     std::vector<std::uint8_t> file{ResourceMarker, RcDataType, 0};
     for (char c : className)
-        file.push_back(static_cast<std::uint8_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
+        file.push_back(static_cast<std::uint8_t>(AsciiUpper(c)));
     file.push_back(0);
     file.push_back(static_cast<std::uint8_t>(MemoryFlags & 0xFF));
     file.push_back(static_cast<std::uint8_t>(MemoryFlags >> 8));

@@ -1,6 +1,6 @@
 #include "toolkit/converter/TextLexer.h"
 
-#include "toolkit/converter/Utf.h"
+#include "toolkit/objects/Unicode.h"
 
 namespace Streaming {
 
@@ -133,7 +133,8 @@ Token TextLexer::String() {
             char32_t code = 0;
             while (At(FIndex, IsDigit)) {
                 code = code * 10 + static_cast<char32_t>(Current() - '0');
-                if (code > MaxCodePoint) return Fail(token, "character code beyond Unicode");
+                if (code > Unicode::MaxCodePoint)
+                    return Fail(token, "character code beyond Unicode");
                 Advance();
             }
             token.Characters.push_back({code, false});

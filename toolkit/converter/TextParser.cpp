@@ -1,21 +1,15 @@
 #include "toolkit/converter/TextParser.h"
 
-#include "toolkit/streaming/StreamLimits.h"
 #include "toolkit/converter/TextLexer.h"
 #include "toolkit/converter/TextNumbers.h"
+#include "toolkit/objects/Ascii.h"
+#include "toolkit/streaming/StreamLimits.h"
 
 namespace Streaming {
 
 namespace {
 
 constexpr std::size_t MaxNameLength = 255;
-
-bool SameWord(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
-    return true;
-}
 
 class TextReader {
 public:
@@ -42,9 +36,9 @@ private:
             return Fail(ErrorKind::TooMany, "more than " + std::to_string(MaxObjects) + " objects");
         record.Line = FToken.Line;
         record.Column = FToken.Column;
-        if (SameWord(FToken.Text, "inherited"))
+        if (SameIdentifier(FToken.Text, "inherited"))
             record.Flags = Inherited;
-        else if (SameWord(FToken.Text, "inline"))
+        else if (SameIdentifier(FToken.Text, "inline"))
             record.Flags = Inline;
         TRY(Advance());
         std::string first = TRY(Name("object or class name expected"));
@@ -127,11 +121,11 @@ private:
 
     Status ReadIdentifierValue(Value& value) {
         const std::string& word = FToken.Text;
-        if (SameWord(word, "true")) {
+        if (SameIdentifier(word, "true")) {
             value.Kind = ValueKind::True;
-        } else if (SameWord(word, "false")) {
+        } else if (SameIdentifier(word, "false")) {
             value.Kind = ValueKind::False;
-        } else if (SameWord(word, "nil")) {
+        } else if (SameIdentifier(word, "nil")) {
             value.Kind = ValueKind::Nil;
         } else if (word == "INF" || word == "NAN") {
             std::string unused; // both spellings always read
@@ -261,7 +255,7 @@ private:
         return FToken.Kind == TokenKind::Symbol && FToken.Text[0] == symbol;
     }
     bool IsWord(std::string_view word) const {
-        return FToken.Kind == TokenKind::Identifier && SameWord(FToken.Text, word);
+        return FToken.Kind == TokenKind::Identifier && SameIdentifier(FToken.Text, word);
     }
     bool IsObjectStart() const {
         return IsWord("object") || IsWord("inherited") || IsWord("inline");

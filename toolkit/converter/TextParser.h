@@ -3,8 +3,8 @@
 // as the libraries' own writers do (TextNumbers.h, TextStrings.h), so a text form compiles to
 // the bytes the designer wrote. Holds text to the same limits as binary streams.
 
-#include "toolkit/objects/Result.h"
 #include "toolkit/converter/FileReferences.h"
+#include "toolkit/objects/Result.h"
 #include "toolkit/streaming/StreamError.h"
 #include "toolkit/streaming/StreamTree.h"
 

@@ -1,6 +1,6 @@
 #include "toolkit/converter/TextStrings.h"
 
-#include "toolkit/converter/Utf.h"
+#include "toolkit/objects/Unicode.h"
 
 namespace Streaming {
 
@@ -23,7 +23,7 @@ void AddCharacter(Literal& literal, char32_t code, Dialect dialect) {
 void AddUtf8(Literal& literal, std::string_view bytes, Dialect dialect) {
     for (std::size_t i = 0; i < bytes.size();) {
         char32_t code = 0;
-        std::size_t length = DecodeUtf8(bytes, i, code);
+        std::size_t length = Unicode::DecodeUtf8(bytes, i, code);
         if (length == 1) {
             AddCharacter(literal, code, dialect);
         } else {
@@ -46,7 +46,7 @@ bool HasQuotedUtf8(const Literal& literal) {
     for (std::size_t i = 0; i < literal.size(); ++i) {
         char32_t code = 0;
         if (literal[i].Quoted && literal[i].Code >= 0x80 &&
-            DecodeUtf8(QuotedRun(literal, i), 0, code) > 1)
+            Unicode::DecodeUtf8(QuotedRun(literal, i), 0, code) > 1)
             return true;
     }
     return false;
@@ -79,7 +79,7 @@ std::u32string Characters(const Literal& literal) {
             continue;
         }
         char32_t code = 0;
-        std::size_t length = DecodeUtf8(QuotedRun(literal, i), 0, code);
+        std::size_t length = Unicode::DecodeUtf8(QuotedRun(literal, i), 0, code);
         if (length == 0) {
             code = literal[i].Code;
             length = 1;
@@ -94,11 +94,11 @@ bool BuildUtf8(const Literal& literal, std::string& bytes, std::string& error) {
     for (const LiteralChar& c : literal) {
         if (c.Quoted) {
             bytes += static_cast<char>(c.Code);
-        } else if (c.Code > MaxCodePoint || IsSurrogate(c.Code)) {
+        } else if (c.Code > Unicode::MaxCodePoint || Unicode::IsSurrogate(c.Code)) {
             error = "character code " + std::to_string(c.Code) + " is not a Unicode character";
             return false;
         } else {
-            AppendUtf8(bytes, c.Code);
+            Unicode::AppendUtf8(bytes, c.Code);
         }
     }
     return true;
@@ -109,7 +109,8 @@ bool BuildWide(const Literal& literal, Dialect dialect, std::u16string& units, s
     if (dialect == Dialect::B) {
         for (std::size_t i = 0; i < literal.size();) {
             char32_t code = 0;
-            std::size_t length = literal[i].Quoted ? DecodeUtf8(QuotedRun(literal, i), 0, code) : 1;
+            std::size_t length =
+                literal[i].Quoted ? Unicode::DecodeUtf8(QuotedRun(literal, i), 0, code) : 1;
             if (length == 0) {
                 error = "quoted text is not UTF-8";
                 return false;
@@ -118,7 +119,7 @@ bool BuildWide(const Literal& literal, Dialect dialect, std::u16string& units, s
         }
     }
     for (char32_t c : Characters(literal))
-        AppendUtf16(units, c);
+        Unicode::AppendUtf16(units, c);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "toolkit/converter/TextNumbers.h"
 #include "toolkit/converter/TextStrings.h"
+#include "toolkit/objects/LittleEndian.h"
 
 #include <algorithm>
 #include <vector>
@@ -131,9 +132,8 @@ private:
         const std::size_t nameLength = static_cast<std::uint8_t>(bytes[0]);
         const std::size_t fileStart = 1 + nameLength + 4;
         if (bytes.size() < fileStart) return false;
-        std::size_t length = 0;
-        for (int i = 3; i >= 0; --i)
-            length = length << 8 | static_cast<std::uint8_t>(bytes[1 + nameLength + i]);
+        const std::size_t length = ReadLittleEndian<std::uint32_t>(
+            reinterpret_cast<const std::uint8_t*>(bytes.data()) + 1 + nameLength);
         if (length != bytes.size() - fileStart) return false;
         const std::string_view file = std::string_view(bytes).substr(fileStart);
         for (const FileReference& reference : FReferences) {

@@ -1,5 +1,6 @@
 #include "toolkit/graphics/JpegImage.h"
 
+#include "toolkit/objects/LittleEndian.h"
 #include "toolkit/platform/Platform.h"
 #include "toolkit/raster/Scaler.h"
 
@@ -18,8 +19,7 @@ const TGraphicClass JpegClassB{"TJpegImage", "jpeg;jpg", "JPEG Image File", &Cre
 
 bool TJPEGImage::ReadData(std::span<const std::uint8_t> data) {
     if (data.size() < 4) return false;
-    const std::uint32_t length =
-        data[0] | (data[1] << 8) | (data[2] << 16) | (std::uint32_t{data[3]} << 24);
+    const std::uint32_t length = ReadLittleEndian<std::uint32_t>(data.data());
     // Exactly one file and nothing after it.
     if (length != data.size() - 4) return false;
     FFile.assign(data.begin() + 4, data.end());

@@ -3,6 +3,7 @@
 // Each class describes itself in a few declarative lines (see Published.h); C++ has no
 // reflection, so published fields, methods and properties are listed explicitly.
 
+#include "toolkit/objects/Ascii.h"
 #include "toolkit/objects/TString.h"
 
 #include <cstdint>
@@ -91,8 +92,6 @@ struct TClassInfo {
     const TFieldInfo* FindField(std::string_view name) const;
     const TMethodInfo* FindMethod(std::string_view name) const;
 };
-
-bool SameIdentifier(std::string_view a, std::string_view b);
 
 // Classes a description may name without a published field of them, by class name: each
 // application keeps its own (TCustomApplication::Classes).

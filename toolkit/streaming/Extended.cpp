@@ -1,5 +1,7 @@
 #include "toolkit/streaming/Extended.h"
 
+#include "toolkit/objects/LittleEndian.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -8,9 +10,8 @@ namespace Streaming {
 
 ExtendedParts SplitExtended(const ExtendedBytes& bytes) {
     ExtendedParts parts;
-    for (int i = 7; i >= 0; --i)
-        parts.Mantissa = (parts.Mantissa << 8) | bytes[i];
-    std::uint16_t top = static_cast<std::uint16_t>(bytes[8] | (bytes[9] << 8));
+    parts.Mantissa = ReadLittleEndian<std::uint64_t>(bytes.data());
+    const auto top = ReadLittleEndian<std::uint16_t>(bytes.data() + 8);
     parts.Negative = (top & 0x8000) != 0;
     parts.Exponent = top & 0x7FFF;
     return parts;

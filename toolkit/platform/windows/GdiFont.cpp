@@ -6,6 +6,7 @@
 // colour is blended onto our premultiplied pixels like the glyphs of the FreeType build.
 // MatchedFile is empty here: GDI does not tell which file a face came from.
 
+#include "toolkit/objects/Unicode.h"
 #include "toolkit/platform/Platform.h"
 #include "toolkit/platform/windows/DibSurface.h"
 #include "toolkit/platform/windows/Wide.h"
@@ -83,18 +84,8 @@ LOGFONTW LogicalFont(const FontRequest& request) {
 }
 
 std::wstring ToUtf16(std::u32string_view text) {
-    std::wstring wide;
-    wide.reserve(text.size());
-    for (const char32_t c : text) {
-        if (c >= 0x10000 && c <= 0x10FFFF) {
-            wide.push_back(static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10)));
-            wide.push_back(static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        } else {
-            wide.push_back(c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ? L'\xFFFD'
-                                                                        : static_cast<wchar_t>(c));
-        }
-    }
-    return wide;
+    const std::u16string units = Unicode::ToUtf16(text);
+    return std::wstring(units.begin(), units.end());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "toolkit/platform/x11/X11Window.h"
 
+#include "toolkit/objects/Ascii.h"
 #include "toolkit/platform/x11/Latin1.h"
 
 #include <X11/Xatom.h>
@@ -30,8 +31,7 @@ std::optional<MouseButton> ButtonOf(unsigned int button) {
 
 // X's convention for the class part of WM_CLASS: the instance name with a capital first letter.
 std::string ClassOf(std::string instance) {
-    if (!instance.empty() && instance[0] >= 'a' && instance[0] <= 'z')
-        instance[0] = static_cast<char>(instance[0] - 'a' + 'A');
+    if (!instance.empty()) instance[0] = AsciiUpper(instance[0]);
     return instance;
 }
 
