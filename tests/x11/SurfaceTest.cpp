@@ -16,7 +16,7 @@ using namespace Platform::X11;
 // Distinct in every channel and position, and easy to recompute.
 std::uint32_t PatternAt(int x, int y) {
     return Raster::OpaqueRgb(static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 5),
-                               static_cast<std::uint8_t>((x + y) * 3 + 1));
+                             static_cast<std::uint8_t>((x + y) * 3 + 1));
 }
 
 constexpr std::uint32_t Untouched = Raster::OpaqueRgb(0x10, 0x20, 0x30);

@@ -8,8 +8,8 @@
 // A left press captures the mouse until its release; a right press does not. A middle click
 // appends " (changed)" to the caption and grows the client area by 40x30.
 
-#include "toolkit/raster/Bitmap.h"
 #include "toolkit/platform/Platform.h"
+#include "toolkit/raster/Bitmap.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -30,7 +30,7 @@ void Surface::Resize(TSize size) {
                                  static_cast<unsigned>(size.Height));
         if (FImage) {
             FPixels = Raster::Bitmap::Wrap(reinterpret_cast<std::uint32_t*>(FSegment.shmaddr),
-                                             size.Width, size.Height, FImage->bytes_per_line / 4);
+                                           size.Width, size.Height, FImage->bytes_per_line / 4);
             return;
         }
         DetachSegment();

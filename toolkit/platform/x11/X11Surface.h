@@ -3,8 +3,8 @@
 // that is presented a rectangle at a time, through a shared-memory image (MIT-SHM) where the
 // server takes one, else as a plain image sent over the connection.
 
-#include "toolkit/raster/Bitmap.h"
 #include "toolkit/platform/x11/X11Connection.h"
+#include "toolkit/raster/Bitmap.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
