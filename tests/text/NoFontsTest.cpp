@@ -16,6 +16,7 @@ Text::FontRequest LabelRequest() {
 TEST(NoFonts, TryOpenSaysNoFontCanBeUsed) {
     const auto font = Text::Font::TryOpen(LabelRequest());
     ASSERT_TRUE(font.IsError());
+    EXPECT_EQ(font.Error().Kind, Text::FontErrorKind::NoUsableFace);
     EXPECT_NE(font.Error().Message.find("no installed font"), std::string::npos)
         << font.Error().Message;
 }

@@ -5,6 +5,7 @@
 
 #include "toolkit/graphics/Colors.h"
 #include "toolkit/objects/Published.h"
+#include "toolkit/platform/FontRequest.h"
 
 #include <functional>
 #include <memory>
@@ -30,13 +31,10 @@ template <>
 struct TIdentTable<TFontCharset> {
     static constexpr TPropertyKind Kind = TPropertyKind::IdentOrInteger;
     static constexpr TIdentEntry Entries[] = {
-        {0, "ANSI_CHARSET"},      {1, "DEFAULT_CHARSET"},    {2, "SYMBOL_CHARSET"},
-        {77, "MAC_CHARSET"},      {128, "SHIFTJIS_CHARSET"}, {129, "HANGEUL_CHARSET"},
-        {130, "JOHAB_CHARSET"},   {134, "GB2312_CHARSET"},   {136, "CHINESEBIG5_CHARSET"},
-        {161, "GREEK_CHARSET"},   {162, "TURKISH_CHARSET"},  {163, "VIETNAMESE_CHARSET"},
-        {177, "HEBREW_CHARSET"},  {178, "ARABIC_CHARSET"},   {186, "BALTIC_CHARSET"},
-        {204, "RUSSIAN_CHARSET"}, {222, "THAI_CHARSET"},     {238, "EASTEUROPE_CHARSET"},
-        {255, "OEM_CHARSET"}};
+#define FB_CHARSET_ENTRY(name, stored, id) {id, #stored},
+        FB_CHARSETS(FB_CHARSET_ENTRY)
+#undef FB_CHARSET_ENTRY
+    };
 };
 
 class TFont : public TPersistent {

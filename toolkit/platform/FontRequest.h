@@ -18,27 +18,33 @@ enum class Quality {
     ClearTypeNatural
 };
 
-// Windows character set ids that a form may carry.
+// Windows character set ids that a form may carry, once for every use: the name code here
+// knows a set by, the name a description stores it under, and its id.
+#define FB_CHARSETS(X)                                                                             \
+    X(Ansi, ANSI_CHARSET, 0)                                                                       \
+    X(Default, DEFAULT_CHARSET, 1)                                                                 \
+    X(Symbol, SYMBOL_CHARSET, 2)                                                                   \
+    X(Mac, MAC_CHARSET, 77)                                                                        \
+    X(ShiftJis, SHIFTJIS_CHARSET, 128)                                                             \
+    X(Hangul, HANGEUL_CHARSET, 129)                                                                \
+    X(Johab, JOHAB_CHARSET, 130)                                                                   \
+    X(Gb2312, GB2312_CHARSET, 134)                                                                 \
+    X(ChineseBig5, CHINESEBIG5_CHARSET, 136)                                                       \
+    X(Greek, GREEK_CHARSET, 161)                                                                   \
+    X(Turkish, TURKISH_CHARSET, 162)                                                               \
+    X(Vietnamese, VIETNAMESE_CHARSET, 163)                                                         \
+    X(Hebrew, HEBREW_CHARSET, 177)                                                                 \
+    X(Arabic, ARABIC_CHARSET, 178)                                                                 \
+    X(Baltic, BALTIC_CHARSET, 186)                                                                 \
+    X(Russian, RUSSIAN_CHARSET, 204)                                                               \
+    X(Thai, THAI_CHARSET, 222)                                                                     \
+    X(EastEurope, EASTEUROPE_CHARSET, 238)                                                         \
+    X(Oem, OEM_CHARSET, 255)
+
 namespace Charset {
-inline constexpr int Ansi = 0;
-inline constexpr int Default = 1;
-inline constexpr int Symbol = 2;
-inline constexpr int Mac = 77;
-inline constexpr int ShiftJis = 128;
-inline constexpr int Hangul = 129;
-inline constexpr int Johab = 130;
-inline constexpr int Gb2312 = 134;
-inline constexpr int ChineseBig5 = 136;
-inline constexpr int Greek = 161;
-inline constexpr int Turkish = 162;
-inline constexpr int Vietnamese = 163;
-inline constexpr int Hebrew = 177;
-inline constexpr int Arabic = 178;
-inline constexpr int Baltic = 186;
-inline constexpr int Russian = 204;
-inline constexpr int Thai = 222;
-inline constexpr int EastEurope = 238;
-inline constexpr int Oem = 255;
+#define FB_CHARSET_ID(name, stored, id) inline constexpr int name = id;
+FB_CHARSETS(FB_CHARSET_ID)
+#undef FB_CHARSET_ID
 } // namespace Charset
 
 // The em height, in pixels, that Height == 0 stands for: the default GUI font's at 96 DPI.

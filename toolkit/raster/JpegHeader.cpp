@@ -141,4 +141,12 @@ Result<JpegInfo, JpegError> ReadJpegHeader(std::span<const std::uint8_t> bytes) 
     }
 }
 
+Result<JpegInfo, JpegError> ReadJpegHeader(std::span<const std::uint8_t> bytes,
+                                           std::uint64_t maxPixels) {
+    JpegInfo info = TRY(ReadJpegHeader(bytes));
+    if (std::uint64_t(info.Width) * std::uint64_t(info.Height) > maxPixels)
+        return JpegError::TooLarge;
+    return info;
+}
+
 } // namespace Raster

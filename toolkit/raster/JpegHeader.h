@@ -54,5 +54,9 @@ struct JpegInfo {
 
 // Walks the markers up to the frame header, checking every length against the bytes left.
 Result<JpegInfo, JpegError> ReadJpegHeader(std::span<const std::uint8_t> bytes);
+// The same, refused as TooLarge when the picture claims more than maxPixels pixels: what a
+// decoder checks before it spends any memory.
+Result<JpegInfo, JpegError> ReadJpegHeader(std::span<const std::uint8_t> bytes,
+                                           std::uint64_t maxPixels);
 
 } // namespace Raster

@@ -26,7 +26,8 @@ Result<std::unique_ptr<FaceChain>, FontError> FaceChain::Open(const FontRequest&
     const bool monochrome = request.Quality == Quality::NonAntialiased;
     const auto best = query.BestMatch();
     auto primary = best ? OpenPrimary(*best, request.Height, monochrome)
-                        : Result<OpenedPrimary, FontError>(FontError{"fontconfig matched nothing"});
+                        : Result<OpenedPrimary, FontError>(
+                              FontError{FontErrorKind::NoUsableFace, "fontconfig matched nothing"});
     // A matched file that will not open (removed since fontconfig cached it, or broken) gives way
     // to the next one fontconfig ranks; ranking them all is left off the common path.
     if (!primary) {
@@ -36,8 +37,8 @@ Result<std::unique_ptr<FaceChain>, FontError> FaceChain::Open(const FontRequest&
         }
     }
     if (!primary)
-        return FontError{"no installed font can be used for \"" + request.Face +
-                         "\": " + primary.Error().Message};
+        return FontError{primary.Error().Kind, "no installed font can be used for \"" +
+                                                   request.Face + "\": " + primary.Error().Message};
     OpenedPrimary opened = std::move(primary).Value();
     return std::unique_ptr<FaceChain>(
         new FaceChain(std::move(query), std::move(opened.Face), opened.Line, monochrome));

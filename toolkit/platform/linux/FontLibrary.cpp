@@ -29,7 +29,7 @@ struct Libraries {
 
 Result<FT_Library, FontError> SharedFreeType() {
     static const Libraries libraries;
-    if (!libraries.FreeType) return FontError{libraries.Error};
+    if (!libraries.FreeType) return FontError{FontErrorKind::SystemUnavailable, libraries.Error};
     return libraries.FreeType;
 }
 

@@ -12,7 +12,6 @@ namespace Platform {
 
 using Raster::Bitmap;
 using Raster::JpegError;
-using Raster::JpegInfo;
 using Raster::ReadJpegHeader;
 
 namespace {
@@ -110,9 +109,7 @@ bool DecodeInto(Decompressor& decompressor, std::span<const std::uint8_t> bytes,
 } // namespace
 
 Result<Bitmap, JpegError> DecodeJpeg(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels) {
-    const JpegInfo info = TRY(ReadJpegHeader(bytes));
-    if (std::uint64_t(info.Width) * std::uint64_t(info.Height) > maxPixels)
-        return JpegError::TooLarge;
+    TRY(ReadJpegHeader(bytes, maxPixels));
     Decompressor decompressor;
     Bitmap bitmap;
     if (!DecodeInto(decompressor, bytes, maxPixels, bitmap)) return decompressor.Trap.Error;

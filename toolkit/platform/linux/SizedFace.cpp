@@ -50,14 +50,14 @@ Result<OwnedFace, FontError> OpenFaceFile(const FaceSource& source) {
     const FT_Library library = TRY(SharedFreeType());
     FT_Face face = nullptr;
     if (FT_New_Face(library, source.File.c_str(), source.Index, &face) != 0)
-        return FontError{"FreeType cannot open " + source.File};
+        return FontError{FontErrorKind::NoUsableFace, "FreeType cannot open " + source.File};
     return OwnedFace(face);
 }
 
 Result<std::unique_ptr<SizedFace>, FontError> SizedFace::Create(FaceSource source, OwnedFace face,
                                                                 FT_F26Dot6 em, bool monochrome) {
     if (!FT_IS_SCALABLE(face) || FT_Set_Char_Size(face.get(), 0, em, 72, 72) != 0)
-        return FontError{source.File + " cannot be scaled"};
+        return FontError{FontErrorKind::NoUsableFace, source.File + " cannot be scaled"};
     return std::unique_ptr<SizedFace>(
         new SizedFace(std::move(source), std::move(face), monochrome));
 }

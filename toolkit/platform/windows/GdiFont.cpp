@@ -182,11 +182,14 @@ private:
 Result<std::unique_ptr<FontFace>, FontError> OpenFontFace(const FontRequest& request) {
     const LOGFONTW logical = LogicalFont(request);
     HFONT font = CreateFontIndirectW(&logical);
-    if (!font) return FontError{"CreateFontIndirectW refused the font \"" + request.Face + "\""};
+    if (!font)
+        return FontError{Text::FontErrorKind::NoUsableFace,
+                         "CreateFontIndirectW refused the font \"" + request.Face + "\""};
     HDC dc = CreateCompatibleDC(nullptr);
     if (!dc) {
         DeleteObject(font);
-        return FontError{"no memory device context to measure text in"};
+        return FontError{Text::FontErrorKind::SystemUnavailable,
+                         "no memory device context to measure text in"};
     }
     return std::unique_ptr<FontFace>(std::make_unique<GdiFace>(font, dc));
 }

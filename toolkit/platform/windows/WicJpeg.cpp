@@ -15,7 +15,6 @@ namespace Platform {
 
 using Raster::Bitmap;
 using Raster::JpegError;
-using Raster::JpegInfo;
 using Raster::ReadJpegHeader;
 
 namespace {
@@ -136,9 +135,7 @@ Result<Bitmap, JpegError> DecodeWithWic(std::span<const std::uint8_t> bytes,
 } // namespace
 
 Result<Bitmap, JpegError> DecodeJpeg(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels) {
-    const JpegInfo info = TRY(ReadJpegHeader(bytes));
-    if (std::uint64_t(info.Width) * std::uint64_t(info.Height) > maxPixels)
-        return JpegError::TooLarge;
+    TRY(ReadJpegHeader(bytes, maxPixels));
     TRY(CheckStructure(bytes));
     return DecodeWithWic(bytes, maxPixels);
 }
