@@ -1,11 +1,11 @@
 // Component streams from arbitrary bytes, in both dialects. What reads must write back byte for
 // byte, print as text, and that text must read again and print the same.
 
+#include "toolkit/converter/BinaryWriter.h"
+#include "toolkit/converter/TextParser.h"
+#include "toolkit/converter/TextWriter.h"
+#include "toolkit/objects/Unicode.h"
 #include "toolkit/streaming/BinaryReader.h"
-#include "toolkit/streaming/BinaryWriter.h"
-#include "toolkit/streaming/TextParser.h"
-#include "toolkit/streaming/TextWriter.h"
-#include "toolkit/streaming/Utf.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -77,7 +77,7 @@ bool TextCanCarry(const Value& value) {
                !SameWord(value.Bytes, "false") && !SameWord(value.Bytes, "nil") &&
                value.Bytes != "INF" && value.Bytes != "NAN";
     case ValueKind::Utf8String: // a UTF-8 string kind holding other bytes has no text
-        return IsUtf8(value.Bytes);
+        return Unicode::IsUtf8(value.Bytes);
     case ValueKind::Set:
         for (const std::string& element : value.Elements)
             if (!IsSetElement(element)) return false;

@@ -3,10 +3,10 @@
 // rather than an abort.
 
 #include "toolkit/controls/Application.h"
+#include "toolkit/converter/BinaryWriter.h"
+#include "toolkit/converter/TextParser.h"
 #include "toolkit/platform/Resources.h"
 #include "toolkit/platform/offscreen/OffscreenBackend.h"
-#include "toolkit/streaming/BinaryWriter.h"
-#include "toolkit/streaming/TextParser.h"
 
 #include <cstdio>
 #include <fstream>
@@ -47,19 +47,18 @@ void Describe(const std::string& text) {
     Resources[0].Bytes = Stream;
 }
 
-Result<void, std::string> Create(TApplication& application) {
-    application.SetBackend(std::make_unique<Offscreen::Backend>());
-    application.SetProfile(LibraryProfileA);
+Result<void, TFormError> Create(TApplication& application) {
+    application.SetBackend(std::make_unique<Platform::Offscreen::OffscreenBackend>());
     TBigForm* form = nullptr;
     return application.TryCreateForm(form);
 }
 
 TEST(Oversize, AWindowBeyondTheWindowSystemsIsRefused) {
     Describe("object BigForm: TBigForm\n  ClientWidth = 100000\n  ClientHeight = 100000\nend\n");
-    TApplication application;
+    TApplication application(LibraryProfileA);
     auto created = Create(application);
     ASSERT_FALSE(created);
-    EXPECT_EQ(created.Error(),
+    EXPECT_EQ(created.Error().Message(),
               "BigForm: a window of 100000x100000 pixels is beyond the window systems' 32767 a "
               "side");
 }
@@ -70,7 +69,7 @@ TEST(Oversize, APictureTooLargeToScaleEndsTheProgramWithOneLine) {
              "    Stretch = True\n    Picture.Data = {'TJPEGImage' @'P1.jpg'}\n  end\nend\n");
     EXPECT_EXIT(
         {
-            TApplication application;
+            TApplication application(LibraryProfileA);
             if (Create(application)) application.Run();
         },
         testing::ExitedWithCode(1), "a bitmap of 100000x100000 pixels is beyond 32767 a side\n");

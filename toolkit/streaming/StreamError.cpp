@@ -1,6 +1,6 @@
 #include "toolkit/streaming/StreamError.h"
 
-#include "toolkit/streaming/Utf.h"
+#include "toolkit/objects/Unicode.h"
 
 namespace Streaming {
 
@@ -29,7 +29,7 @@ bool DetailIsName(ErrorKind kind) {
 std::string StreamError::Message() const {
     std::string text;
     if (Line > 0) {
-        text += File.empty() ? std::string("<text>") : Visible(File);
+        text += File.empty() ? std::string("<text>") : Unicode::ForMessage(File);
         text += ':' + std::to_string(Line) + ':' + std::to_string(Column) + ": ";
     }
     text += What();
@@ -44,14 +44,14 @@ std::string StreamError::Problem() const {
 std::string StreamError::What() const {
     std::string text = Describe(Kind);
     if (!Detail.empty())
-        text += DetailIsName(Kind) ? " '" + Visible(Detail) + "'" : ": " + Visible(Detail);
+        text += DetailIsName(Kind) ? " '" + Unicode::ForMessage(Detail) + "'" : ": " + Unicode::ForMessage(Detail);
     return text;
 }
 
 std::string StreamError::Within() const {
     std::string text;
-    if (!ComponentPath.empty()) text += " in " + Visible(ComponentPath);
-    if (!Property.empty()) text += ", property " + Visible(Property);
+    if (!ComponentPath.empty()) text += " in " + Unicode::ForMessage(ComponentPath);
+    if (!Property.empty()) text += ", property " + Unicode::ForMessage(Property);
     return text;
 }
 

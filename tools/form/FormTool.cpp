@@ -10,12 +10,12 @@
 // An error prints one line, "file:line:column: message" for text and "file: message" for
 // binary input, and exits with 1; OUT is written only on success.
 
-#include "toolkit/streaming/BinaryWriter.h"
-#include "toolkit/streaming/FormFile.h"
-#include "toolkit/streaming/TextLexer.h"
-#include "toolkit/streaming/TextParser.h"
-#include "toolkit/streaming/TextWriter.h"
-#include "toolkit/streaming/Utf.h"
+#include "toolkit/converter/BinaryWriter.h"
+#include "toolkit/converter/FormFile.h"
+#include "toolkit/converter/TextLexer.h"
+#include "toolkit/converter/TextParser.h"
+#include "toolkit/converter/TextWriter.h"
+#include "toolkit/objects/Unicode.h"
 #include "tools/form/CheckedFiles.h"
 
 #include <algorithm>
@@ -118,7 +118,8 @@ std::string UnwritableName(const Value& value, const std::string& where);
 
 std::string UnwritableName(const std::vector<Property>& properties, const std::string& where) {
     for (const Property& property : properties) {
-        if (!IsWord(property.Name)) return "property name '" + Visible(property.Name) + "'" + where;
+        if (!IsWord(property.Name))
+            return "property name '" + Unicode::ForMessage(property.Name) + "'" + where;
         std::string problem = UnwritableName(property.Data, where + ", property " + property.Name);
         if (!problem.empty()) return problem;
     }
@@ -127,9 +128,10 @@ std::string UnwritableName(const std::vector<Property>& properties, const std::s
 
 std::string UnwritableName(const Value& value, const std::string& where) {
     if (value.Kind == ValueKind::Ident && !IsWord(value.Bytes))
-        return "identifier '" + Visible(value.Bytes) + "'" + where;
+        return "identifier '" + Unicode::ForMessage(value.Bytes) + "'" + where;
     for (const std::string& element : value.Elements)
-        if (!IsWord(element, true)) return "set element '" + Visible(element) + "'" + where;
+        if (!IsWord(element, true))
+            return "set element '" + Unicode::ForMessage(element) + "'" + where;
     for (const Value& element : value.List) {
         std::string problem = UnwritableName(element, where);
         if (!problem.empty()) return problem;
@@ -143,12 +145,12 @@ std::string UnwritableName(const Value& value, const std::string& where) {
 
 std::string UnwritableName(const ObjectRecord& record, std::vector<const ObjectRecord*>& path) {
     path.push_back(&record);
-    const std::string where = " in " + Visible(ComponentPath(path));
+    const std::string where = " in " + Unicode::ForMessage(ComponentPath(path));
     std::string problem;
     if (!IsWord(record.ClassName))
-        problem = "class name '" + Visible(record.ClassName) + "'" + where;
+        problem = "class name '" + Unicode::ForMessage(record.ClassName) + "'" + where;
     else if (!record.Name.empty() && !IsWord(record.Name))
-        problem = "object name '" + Visible(record.Name) + "'" + where;
+        problem = "object name '" + Unicode::ForMessage(record.Name) + "'" + where;
     else
         problem = UnwritableName(record.Properties, where);
     for (std::size_t i = 0; problem.empty() && i < record.Children.size(); ++i)

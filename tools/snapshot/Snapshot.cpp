@@ -55,7 +55,7 @@ std::optional<Options> Parse(int argc, char** argv) {
         if (flag == "--edition" && (!std::strcmp(value, "a") || !std::strcmp(value, "b")))
             options.Edition = value[0];
         else if (flag == "--size" && ParsePair(value, 'x', a, b) && a > 0 && b > 0 &&
-                 a <= Graphics::MaxBitmapSide && b <= Graphics::MaxBitmapSide)
+                 a <= Raster::MaxBitmapSide && b <= Raster::MaxBitmapSide)
             options.Size = TSize{a, b};
         else if (flag == "--dpi" && std::sscanf(value, "%d", &a) == 1 && a > 0)
             options.Dpi = a;
@@ -70,7 +70,7 @@ std::optional<Options> Parse(int argc, char** argv) {
 }
 
 template <typename Form>
-Result<TLabel*, std::string> CreateBoard(TApplication& application) {
+Result<TLabel*, TFormError> CreateBoard(TApplication& application) {
     Form* form = nullptr;
     TRY(application.TryCreateForm(form));
     return form->Label1;
@@ -82,20 +82,19 @@ int main(int argc, char** argv) {
     const std::optional<Options> options = Parse(argc, argv);
     if (!options) return Usage();
 
-    TApplication application;
-    auto backend = std::make_unique<Offscreen::Backend>(options->Dpi, options->VisualStyles);
-    Offscreen::Backend& offscreen = *backend;
+    TApplication application(options->Edition == 'a' ? LibraryProfileA : LibraryProfileB);
+    auto backend = std::make_unique<Platform::Offscreen::OffscreenBackend>(options->Dpi,
+                                                                           options->VisualStyles);
+    Platform::Offscreen::OffscreenBackend& offscreen = *backend;
     application.SetBackend(std::move(backend));
-    application.SetProfile(options->Edition == 'a' ? LibraryProfileA : LibraryProfileB);
-    RequireDerivedFormResource = options->Edition == 'b';
 
     auto label = options->Edition == 'a' ? CreateBoard<EditionA::TForm1>(application)
                                          : CreateBoard<EditionB::TForm1>(application);
     if (!label) {
-        std::fprintf(stderr, "%s\n", label.Error().c_str());
+        std::fprintf(stderr, "%s\n", label.Error().Message().c_str());
         return 1;
     }
-    Offscreen::Window* shown = nullptr;
+    Platform::Offscreen::OffscreenWindow* shown = nullptr;
     try {
         application.MainForm()->Show();
         shown = offscreen.Windows().back();
@@ -107,7 +106,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", OutOfMemory(error).c_str());
         return 1;
     }
-    const Offscreen::Window& window = *shown;
+    const Platform::Offscreen::OffscreenWindow& window = *shown;
 
     if (!options->Out.empty() && !WritePng(window.Surface(), options->Out)) return 1;
     const TRect& r = label.Value()->BoundsRect();

@@ -3,12 +3,12 @@
 // program's icon and no background brush, and a window procedure that hands every message to
 // the C++ object given at creation (CreateWindowExW's last argument).
 
-#include "toolkit/platform/win32/Win32.h"
+#include "toolkit/platform/windows/Win32.h"
 
 #include <exception>
 #include <utility>
 
-namespace Win32 {
+namespace Platform::Win32 {
 
 // Registers the class the first time; `Owner` tells one class from another.
 template <typename Owner>
@@ -58,4 +58,4 @@ inline void RethrowPendingError() {
     if (PendingError) std::rethrow_exception(std::exchange(PendingError, nullptr));
 }
 
-} // namespace Win32
+} // namespace Platform::Win32

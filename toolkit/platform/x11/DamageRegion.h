@@ -3,7 +3,7 @@
 // one costs a Paint call and a put request, so rectangles that overlap or line up are merged as
 // they arrive, and too many collapse into their bounding box.
 
-#include "toolkit/graphics/Geometry.h"
+#include "toolkit/raster/Geometry.h"
 
 #include <vector>
 

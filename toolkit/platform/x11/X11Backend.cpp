@@ -26,6 +26,7 @@
 
 namespace Platform {
 
+namespace X11 {
 namespace {
 
 class X11Backend final : public Backend {
@@ -104,6 +105,7 @@ private:
 };
 
 } // namespace
+} // namespace X11
 
 std::unique_ptr<Backend> CreateDefaultBackend() {
     auto connection = X11::Connection::Open();
@@ -111,7 +113,7 @@ std::unique_ptr<Backend> CreateDefaultBackend() {
         X11::WriteErrorLine(X11::DescribeFailure(connection.Error()));
         std::exit(1);
     }
-    return std::make_unique<X11Backend>(std::move(connection).Value());
+    return std::make_unique<X11::X11Backend>(std::move(connection).Value());
 }
 
 } // namespace Platform
