@@ -22,6 +22,14 @@ void TApplication::Run() {
     }
 }
 
+Result<void, TFormError> TApplication::ReadDescriptionOf(TCustomForm& form) {
+    try {
+        return form.ReadDescription();
+    } catch (const std::bad_alloc& error) {
+        return TFormError::UnusableBecause(OutOfMemory(error));
+    }
+}
+
 std::string OutOfMemory(const std::bad_alloc& error) {
     if (const auto* bitmap = dynamic_cast<const Raster::BitmapError*>(&error))
         return bitmap->what();

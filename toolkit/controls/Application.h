@@ -31,12 +31,7 @@ public:
     Result<void, TFormError> TryCreateForm(T*& reference) {
         Backend();
         reference = new T(this);
-        Result<void, TFormError> read;
-        try {
-            read = reference->ReadDescription();
-        } catch (const std::bad_alloc& error) {
-            read = TFormError{.Kind = TFormErrorKind::Unusable, .Unusable = OutOfMemory(error)};
-        }
+        auto read = ReadDescriptionOf(*reference);
         if (!read) {
             delete std::exchange(reference, nullptr);
             return read;
@@ -47,6 +42,10 @@ public:
 
     // Shows the main form and processes window messages until the application terminates.
     void Run();
+
+private:
+    // The form's description read, memory that runs out meanwhile reported as its error.
+    static Result<void, TFormError> ReadDescriptionOf(TCustomForm& form);
 };
 
 // The program's one application object, on the library the program links (toolkit/library/).

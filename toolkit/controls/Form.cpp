@@ -92,11 +92,10 @@ Result<void, TFormError> TCustomForm::ReadDescription() {
     Loaded();
     if (Width() < 0 || Height() < 0 || Width() > Raster::MaxBitmapSide ||
         Height() > Raster::MaxBitmapSide)
-        return TFormError{.Kind = TFormErrorKind::Unusable,
-                          .Unusable = Unicode::ForMessage(Name()) + ": a window of " +
-                                      std::to_string(Width()) + 'x' + std::to_string(Height()) +
-                                      " pixels is beyond the window systems' " +
-                                      std::to_string(Raster::MaxBitmapSide) + " a side"};
+        return TFormError::UnusableBecause(
+            Unicode::ForMessage(Name()) + ": a window of " + std::to_string(Width()) + 'x' +
+            std::to_string(Height()) + " pixels is beyond the window systems' " +
+            std::to_string(Raster::MaxBitmapSide) + " a side");
     return {};
 }
 

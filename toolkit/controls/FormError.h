@@ -6,6 +6,7 @@
 #include "toolkit/streaming/StreamError.h"
 
 #include <string>
+#include <utility>
 
 enum class TFormErrorKind { MissingDescription, BadDescription, Unusable };
 
@@ -17,6 +18,13 @@ struct TFormError {
     Streaming::StreamError Stream;
     // Why a form that was read cannot be made, in one line.
     std::string Unusable;
+
+    static TFormError UnusableBecause(std::string reason) {
+        TFormError error;
+        error.Kind = TFormErrorKind::Unusable;
+        error.Unusable = std::move(reason);
+        return error;
+    }
 
     std::string Message() const {
         switch (Kind) {
