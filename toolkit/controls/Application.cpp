@@ -2,6 +2,7 @@
 
 #include "toolkit/controls/Image.h"
 #include "toolkit/controls/Label.h"
+#include "toolkit/text/FontSystem.h"
 
 #include <cstdlib>
 
@@ -45,7 +46,11 @@ const TLibraryProfile& TApplication::Profile() const {
 }
 
 Platform::Backend& TApplication::Backend() {
-    if (!FBackend) FBackend = Platform::CreateDefaultBackend();
+    if (!FBackend) {
+        // The font system starts while the window system is reached and the form read.
+        Text::StartFontSystem();
+        FBackend = Platform::CreateDefaultBackend();
+    }
     return *FBackend;
 }
 

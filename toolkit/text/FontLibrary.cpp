@@ -1,6 +1,7 @@
 #include "toolkit/text/FontLibrary.h"
 
 #include <fontconfig/fontconfig.h>
+#include <thread>
 
 namespace Text {
 
@@ -29,6 +30,13 @@ Result<FT_Library, FontError> SharedFreeType() {
     static const Libraries libraries;
     if (!libraries.FreeType) return FontError{libraries.Error};
     return libraries.FreeType;
+}
+
+// fontconfig reads dozens of configuration and cache files before it answers its first query;
+// the thread only starts the libraries, and SharedFreeType's first caller waits for it to end.
+// Joined when the program ends, should it end that soon.
+void StartFontSystem() {
+    static std::jthread warmUp([] { (void)SharedFreeType(); });
 }
 
 std::unique_lock<std::mutex> LockFonts() {

@@ -121,6 +121,9 @@ std::unique_lock<std::mutex> LockFonts() {
     return std::unique_lock(mutex);
 }
 
+// GDI's fonts are ready when the program starts.
+void StartFontSystem() {}
+
 Result<std::shared_ptr<const Font>, FontError> Font::Make(const FontRequest& request) {
     const LOGFONTW logical = LogicalFont(request);
     HFONT font = CreateFontIndirectW(&logical);
