@@ -30,7 +30,7 @@ protected:
     static void SetUpTestSuite() { TPicture::RegisterFileFormat(JpegClassA); }
 };
 
-TEST_F(Picture, ReadsTheRealPayloadHeaderOnly) {
+TEST_F(Picture, ReadsTheRealPayloadAndStartsItsOneDecode) {
     TPicture picture;
     const Bytes payload =
         JpegFiles::ReadFile(std::string(FB_INTEROP_DIR) + "/picture/jpeg-payload.bin");
@@ -39,7 +39,7 @@ TEST_F(Picture, ReadsTheRealPayloadHeaderOnly) {
     ASSERT_NE(jpeg, nullptr);
     EXPECT_EQ(jpeg->Width(), 32);
     EXPECT_EQ(jpeg->Height(), 32);
-    EXPECT_EQ(jpeg->DecodeCount(), 0); // not before the first drawing
+    EXPECT_EQ(jpeg->DecodeCount(), 1); // started at once, on a worker, and never again
 }
 
 TEST_F(Picture, FindsClassesByExactName) {

@@ -237,6 +237,32 @@ TEST(Scaler, HonoursPitchWhenScaling) {
     }
 }
 
+// A part scaled on its own, into a larger target, is exactly that part of the whole, and nothing
+// around it is written: shrinking, enlarging, mixed and same-size, parts at edges and inside.
+TEST(Scaler, PartIsExactlyThatPartOfTheWhole) {
+    const Bitmap source = RandomPremultiplied(47, 33, 9);
+    struct Case {
+        TSize Size;
+        TRect Part;
+    };
+    const Case cases[] = {
+        {{13, 11}, {0, 0, 13, 11}}, {{13, 11}, {5, 3, 9, 4}},     {{101, 70}, {90, 60, 101, 70}},
+        {{101, 7}, {1, 0, 2, 7}},   {{20, 66}, {0, 10, 20, 11}}, {{47, 33}, {3, 4, 20, 30}},
+    };
+    for (const Case& c : cases) {
+        const Bitmap whole = Scaled(source, c.Size.Width, c.Size.Height);
+        Bitmap target(c.Part.Width() + 4, c.Part.Height() + 4, 0xDEADBEEF);
+        Graphics::ScaleBitmapPart(source, c.Size, c.Part, target, {2, 2});
+        for (int y = 0; y < target.Height(); ++y)
+            for (int x = 0; x < target.Width(); ++x) {
+                const TPoint at{c.Part.Left + x - 2, c.Part.Top + y - 2};
+                const bool inside = c.Part.Contains(at);
+                ASSERT_EQ(target.Pixel(x, y), inside ? whole.Pixel(at.X, at.Y) : 0xDEADBEEF)
+                    << c.Size.Width << "x" << c.Size.Height << " at " << at.X << "," << at.Y;
+            }
+    }
+}
+
 TEST(Scaler, EmptySourceLeavesTheDestinationAlone) {
     Bitmap destination(3, 2, 0xFF00FF00);
     ScaleBitmap(Bitmap(), destination);

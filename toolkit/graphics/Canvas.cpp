@@ -1,5 +1,6 @@
 #include "toolkit/graphics/Canvas.h"
 
+#include "toolkit/graphics/Scaler.h"
 #include "toolkit/text/Font.h"
 
 #include <algorithm>
@@ -19,6 +20,14 @@ void Canvas::TextOut(const Text::Font& font, TPoint origin, std::u32string_view 
                      std::uint32_t rgb) {
     if (FClip.IsEmpty() || text.empty()) return;
     font.Draw(FTarget, FClip, origin, text, rgb);
+}
+
+void Canvas::StretchDraw(const TRect& rect, const Bitmap& source) {
+    const TRect area = rect.Intersect(FClip);
+    if (area.IsEmpty()) return;
+    const TRect part =
+        TRect::FromBounds(area.Left - rect.Left, area.Top - rect.Top, area.Width(), area.Height());
+    ScaleBitmapPart(source, {rect.Width(), rect.Height()}, part, FTarget, {area.Left, area.Top});
 }
 
 void Canvas::Draw(const TRect& rect, const Bitmap& source) {

@@ -26,6 +26,8 @@ public:
                  std::uint32_t rgb);
     // Copies `source`, which already has the rectangle's size, into `rect`.
     void Draw(const TRect& rect, const Bitmap& source);
+    // `source` scaled to fill `rect`; only the visible part is scaled.
+    void StretchDraw(const TRect& rect, const Bitmap& source);
 
 private:
     Bitmap& FTarget;

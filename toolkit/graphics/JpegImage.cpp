@@ -1,7 +1,6 @@
 #include "toolkit/graphics/JpegImage.h"
 
 #include "toolkit/graphics/JpegDecoder.h"
-#include "toolkit/graphics/Scaler.h"
 
 FB_CLASS_INFO(TJPEGImage, TGraphic)
 
@@ -24,33 +23,28 @@ bool TJPEGImage::ReadData(std::span<const std::uint8_t> data) {
     if (length != data.size() - 4) return false;
     FFile.assign(data.begin() + 4, data.end());
     // A file that is no JPEG still loads; it draws nothing.
-    if (auto header = Graphics::ReadJpegHeader(FFile)) FHeader = std::move(header).Value();
+    if (auto header = Graphics::ReadJpegHeader(FFile)) {
+        FHeader = std::move(header).Value();
+        ++FDecodeCount;
+        FDecoding = std::async(std::launch::async, [this] { return Graphics::DecodeJpeg(FFile); });
+    }
     return true;
 }
 
 const Graphics::Bitmap* TJPEGImage::Decoded() {
-    if (FDecoded.IsEmpty() && !FDecodeFailed) {
-        ++FDecodeCount;
-        auto decoded = Graphics::DecodeJpeg(FFile);
+    if (FDecoding.valid()) {
+        auto decoded = FDecoding.get();
         if (decoded) FDecoded = std::move(decoded).Value();
         FDecodeFailed = !decoded;
         // The compressed bytes are no longer needed once the pixels exist.
         std::vector<std::uint8_t>().swap(FFile);
     }
-    return FDecodeFailed ? nullptr : &FDecoded;
+    return FDecodeFailed || FDecoded.IsEmpty() ? nullptr : &FDecoded;
 }
 
 void TJPEGImage::Draw(Graphics::Canvas& canvas, const TRect& rect) {
     if (!FHeader || rect.IsEmpty() || canvas.Clip().Intersect(rect).IsEmpty()) return;
     const Graphics::Bitmap* decoded = Decoded();
     if (!decoded) return;
-    if (decoded->Size() == TSize{rect.Width(), rect.Height()}) {
-        canvas.Draw(rect, *decoded);
-        return;
-    }
-    if (FScaled.Size() != TSize{rect.Width(), rect.Height()}) {
-        FScaled = Graphics::Bitmap::Uninitialized(rect.Width(), rect.Height());
-        Graphics::ScaleBitmap(*decoded, FScaled);
-    }
-    canvas.Draw(rect, FScaled);
+    canvas.StretchDraw(rect, *decoded);
 }

@@ -1,11 +1,12 @@
 #pragma once
-// The JPEG picture class. Reading examines only the file's header; the picture is decoded on
-// its first drawing, once, and kept; each drawing size is scaled once and kept until the size
-// changes, so a repaint that changes no size only copies.
+// The JPEG picture class. Reading examines the file's header and starts decoding the picture on
+// a worker thread, once, so that it overlaps the rest of start-up; the first drawing waits for
+// it, and the decoded picture is kept. Every drawing scales the part it shows straight from it.
 
 #include "toolkit/graphics/JpegHeader.h"
 #include "toolkit/graphics/Picture.h"
 
+#include <future>
 #include <optional>
 #include <vector>
 
@@ -22,7 +23,7 @@ public:
 
     // What the header said; empty when the data is no JPEG this class can show.
     const std::optional<Graphics::JpegInfo>& Header() const { return FHeader; }
-    // How often the file was decoded: once at most.
+    // How often the file was decoded, or its decoding started: once at most.
     int DecodeCount() const { return FDecodeCount; }
 
 private:
@@ -30,10 +31,11 @@ private:
 
     std::vector<std::uint8_t> FFile;
     std::optional<Graphics::JpegInfo> FHeader;
+    // Reads FFile until it is taken; declared after it, so it is joined before FFile goes.
+    std::future<Result<Graphics::Bitmap, Graphics::JpegError>> FDecoding;
     Graphics::Bitmap FDecoded;
     bool FDecodeFailed = false;
     int FDecodeCount = 0;
-    Graphics::Bitmap FScaled;
 };
 
 // Edition A's library names the class "TJPEGImage", edition B's "TJpegImage"; both are this one.

@@ -319,32 +319,46 @@ const std::uint8_t* BytesOf(const std::uint32_t* row) {
 } // namespace
 
 void ScaleBitmap(const Bitmap& source, Bitmap& destination) {
-    if (source.IsEmpty() || destination.IsEmpty()) return;
-    if (source.Size() == destination.Size()) {
-        const auto rowBytes = static_cast<std::size_t>(source.Width()) * sizeof(std::uint32_t);
-        for (int y = 0; y < source.Height(); ++y)
-            std::memcpy(destination.Row(y), source.Row(y), rowBytes);
+    ScaleBitmapPart(source, destination.Size(), destination.Bounds(), destination, {0, 0});
+}
+
+void ScaleBitmapPart(const Bitmap& source, TSize size, const TRect& part, Bitmap& destination,
+                     TPoint at) {
+    if (source.IsEmpty() || part.IsEmpty() || destination.IsEmpty()) return;
+    if (source.Size() == size) {
+        const auto rowBytes = static_cast<std::size_t>(part.Width()) * sizeof(std::uint32_t);
+        for (int y = part.Top; y < part.Bottom; ++y)
+            std::memcpy(destination.Row(at.Y + y - part.Top) + at.X, source.Row(y) + part.Left,
+                        rowBytes);
         return;
     }
-    const AcrossTable across = AcrossTableFor(FilterFor(source.Width(), destination.Width()));
-    const AxisFilter down = FilterFor(source.Height(), destination.Height());
+    const AxisFilter acrossFilter = FilterFor(source.Width(), size.Width);
+    const AcrossTable across = AcrossTableFor(acrossFilter);
+    const AxisFilter down = FilterFor(source.Height(), size.Height);
     const DownKernels& downKernels = DownKernelsForThisProcessor();
     const AcrossKernel blendAcross = AcrossKernelFor(across.Pairs);
 
-    // Down first, one destination row at a time: the pass down streams whole rows, and the pass
-    // across, which has to pick its pixels, then runs on destination rows only. The row it
-    // reads has a zero pixel of slack for the padding tap of an odd tap count.
-    const int sourceLength = source.Width() * Channels;
-    std::vector<std::uint16_t> row(sourceLength + Channels, 0);
+    // Down first, one destination row at a time: the pass down streams the source columns the
+    // part reads, and the pass across, which has to pick its pixels, then runs on destination
+    // pixels only. The row keeps the source's own indexing, with a zero pixel of slack for the
+    // padding tap of an odd tap count; what lies outside the columns read is weighed by zero.
+    const int firstColumn = acrossFilter.First[part.Left];
+    const int endColumn =
+        std::min(source.Width(), acrossFilter.First[part.Right - 1] + acrossFilter.Taps);
+    const int offset = firstColumn * Channels;
+    const int length = (endColumn - firstColumn) * Channels;
+    std::vector<std::uint16_t> row(source.Width() * Channels + Channels, 0);
     std::vector<const std::uint8_t*> window(down.Taps);
-    for (int y = 0; y < destination.Height(); ++y) {
+    for (int y = part.Top; y < part.Bottom; ++y) {
         for (int k = 0; k < down.Taps; ++k)
-            window[k] = BytesOf(source.Row(down.First[y] + k));
+            window[k] = BytesOf(source.Row(down.First[y] + k)) + offset;
         FilterDown(downKernels, window.data(),
-                   &down.Weights[static_cast<std::size_t>(y) * down.Taps], down.Taps, sourceLength,
-                   row.data());
-        blendAcross(row.data(), across.Offsets.data(), across.Weights.data(), across.Pairs,
-                    destination.Width(), reinterpret_cast<std::uint8_t*>(destination.Row(y)));
+                   &down.Weights[static_cast<std::size_t>(y) * down.Taps], down.Taps, length,
+                   row.data() + offset);
+        blendAcross(row.data(), across.Offsets.data() + part.Left,
+                    across.Weights.data() + static_cast<std::size_t>(part.Left) * 8 * across.Pairs,
+                    across.Pairs, part.Width(),
+                    reinterpret_cast<std::uint8_t*>(destination.Row(at.Y + y - part.Top) + at.X));
     }
 }
 

@@ -12,4 +12,11 @@ namespace Graphics {
 // An empty source or destination leaves the destination as it is.
 void ScaleBitmap(const Bitmap& source, Bitmap& destination);
 
+// The part `part` of `source` scaled to `size`, written into `destination` with the part's
+// top-left corner at `at`; the pixels are exactly those ScaleBitmap gives there. So a repaint
+// scales only what it shows, straight into the surface. `part` must lie inside `size` and the
+// part placed at `at` inside `destination`.
+void ScaleBitmapPart(const Bitmap& source, TSize size, const TRect& part, Bitmap& destination,
+                     TPoint at);
+
 } // namespace Graphics
