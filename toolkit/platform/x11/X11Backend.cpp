@@ -52,6 +52,15 @@ public:
     void RunLoop() override {
         Display* display = FConnection->Handle();
         while (!FQuitRequested) {
+            // Before painting over a frame the server may still be reading, wait for it, then
+            // take what arrived meanwhile: a flood of resizes paints only the latest size.
+            if (std::ranges::any_of(FWindows, &X11::X11Window::PaintWaitsForPresent)) {
+                XSync(display, False);
+                for (X11::X11Window* window : FWindows)
+                    window->PresentsArrived();
+                DispatchPending();
+                if (FQuitRequested) break;
+            }
             // A copy: a Paint handler may create or destroy windows.
             for (X11::X11Window* window : std::vector(FWindows))
                 window->Refresh();
@@ -60,10 +69,7 @@ public:
             XNextEvent(display, &event); // flushes, then blocks
             Dispatch(event);
             // Everything already here first, so Expose and resize batches paint once.
-            while (!FQuitRequested && XPending(display)) {
-                XNextEvent(display, &event);
-                Dispatch(event);
-            }
+            DispatchPending();
         }
         FQuitRequested = false;
         XFlush(display);
@@ -76,6 +82,15 @@ public:
     }
 
 private:
+    void DispatchPending() {
+        Display* display = FConnection->Handle();
+        while (!FQuitRequested && XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            Dispatch(event);
+        }
+    }
+
     void Dispatch(const XEvent& event) {
         if (event.type == PropertyNotify && event.xproperty.window == FConnection->Root()) {
             if (event.xproperty.atom == FConnection->Names().ResourceManager) FollowDpi();

@@ -21,9 +21,11 @@ void Surface::Resize(TSize size) {
     Display* display = FConnection.Handle();
     const std::size_t bytes = static_cast<std::size_t>(size.Width) * size.Height * 4;
 
-    // A segment that is large enough is kept: shrinking, or growing back during a resize drag,
-    // then costs no round trip.
-    if (FConnection.SharedMemoryUsable() && (bytes <= FSegmentBytes || AttachSegment(bytes))) {
+    // A segment is kept while it is large enough and not more than twice too large, and a new
+    // one has a quarter more than it needs: a resize drag then rarely costs a round trip, and
+    // the memory follows the window.
+    const bool segmentFits = bytes <= FSegmentBytes && FSegmentBytes <= 2 * bytes;
+    if (FConnection.SharedMemoryUsable() && (segmentFits || AttachSegment(bytes + bytes / 4))) {
         FImage = XShmCreateImage(display, FConnection.PixelVisual(),
                                  static_cast<unsigned>(FConnection.Depth()), ZPixmap,
                                  FSegment.shmaddr, &FSegment, static_cast<unsigned>(size.Width),
@@ -101,6 +103,10 @@ Graphics::Bitmap& Surface::BeginPaint() {
         FPresentInFlight = false;
     }
     return FPixels;
+}
+
+void Surface::PresentArrived() {
+    FPresentInFlight = false;
 }
 
 void Surface::Present(::Window target, GC gc, const TRect& rect) {

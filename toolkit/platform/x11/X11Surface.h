@@ -26,6 +26,9 @@ public:
     // Waits until the server has read what was presented before, so painting cannot change a
     // frame that is still on its way.
     Graphics::Bitmap& BeginPaint();
+    bool PresentInFlight() const { return FPresentInFlight; }
+    // The caller has waited for the server (XSync) since the last Present.
+    void PresentArrived();
     void Present(::Window target, GC gc, const TRect& rect);
 
 private:
