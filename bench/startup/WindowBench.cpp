@@ -8,7 +8,7 @@
 // 3840x2160 window. A frame is on screen when the server has reported drawing (DAMAGE) over the
 // whole client area; a click's new pixels when any drawing follows the release. Clicks go to the
 // two points given in turn, so that each one changes the label; they are sent as events, not
-// through the pointer. bench/startup/window.sh measures the floor and the programs in one session.
+// through the pointer. bench/startup/window.sh measures several programs in one session.
 
 #include "bench/startup/ProgramUnderTest.h"
 
@@ -100,7 +100,7 @@ public:
     // `count` resizes to random sizes up to `largest`, the last to `final`, sent as fast as the
     // server takes them; then the time from the last request to the last drawing, once the
     // window has been quiet for a second.
-    double Flood(int count, Point largest, Point final) {
+    double Flood(int count, Point largest, Point final, double& lastConfigureMs) {
         Drain();
         std::mt19937 random(10);
         std::uniform_int_distribution<int> width(100, largest.X);
@@ -113,6 +113,7 @@ public:
         XSync(FDisplay, False);
         const Clock::time_point sent = Clock::now();
         Clock::time_point lastDrawn = sent;
+        Clock::time_point lastConfigured = sent;
         const Clock::time_point giveUp = sent + std::chrono::seconds(120);
         for (;;) {
             XEvent event;
@@ -121,8 +122,11 @@ public:
             if (event.type == FDamageEvent + XDamageNotify) {
                 lastDrawn = Clock::now();
                 XDamageSubtract(FDisplay, FDamage, None, None);
+            } else if (event.type == ConfigureNotify && event.xconfigure.window == FWindow) {
+                lastConfigured = Clock::now();
             }
         }
+        lastConfigureMs = MillisecondsBetween(sent, lastConfigured);
         return MillisecondsBetween(sent, lastDrawn);
     }
 
@@ -195,7 +199,7 @@ private:
 
 struct Figures {
     double RssStart = 0, Resize1080 = 0, Resize2160 = 0, Rss2160 = 0, RssShrunk = 0;
-    double Flood = 0, RssFlood = 0, Click = -1;
+    double Flood = 0, FloodConfigured = 0, RssFlood = 0, Click = -1;
 };
 
 // Waits for a new window of `pid` in the client list and its first drawing.
@@ -259,7 +263,7 @@ std::optional<Figures> Measure(Display* display, int damageEvent,
                 times.push_back(test.Click(clicks[i % 2]));
             f.Click = Median(times);
         }
-        f.Flood = test.Flood(10000, {3000, 3000}, {width, height});
+        f.Flood = test.Flood(10000, {3000, 3000}, {width, height}, f.FloodConfigured);
         f.RssFlood = test.RssMiB();
         figures = f;
     } else {
@@ -320,6 +324,7 @@ int main(int argc, char** argv) {
     std::printf("  RSS shrunk back        %8.1f MiB\n", f->RssShrunk);
     if (f->Click >= 0) std::printf("  click to new pixels    %8.2f ms (median)\n", f->Click);
     std::printf("  flood: last frame      %8.0f ms after the last of 10000 resizes\n", f->Flood);
+    std::printf("  flood: last resize     %8.0f ms after the last request\n", f->FloodConfigured);
     std::printf("  RSS after the flood    %8.1f MiB\n", f->RssFlood);
     XCloseDisplay(display);
     return 0;
