@@ -4,11 +4,12 @@
 //
 //   window-bench [--click X,Y --click X,Y] COMMAND...
 //
-// COMMAND runs under the X server and EWMH window manager of $DISPLAY, whose screen must hold a
-// 3840x2160 window. A frame is on screen when the server has reported drawing (DAMAGE) over the
-// whole client area; a click's new pixels when any drawing follows the release. Clicks go to the
-// two points given in turn, so that each one changes the label; they are sent as events, not
-// through the pointer. bench/startup/window.sh measures several programs in one session.
+// COMMAND runs under the X server of $DISPLAY, whose screen must hold a 3840x2160 window, and
+// its EWMH window manager, if any (without one, requests reach the program undelayed). A frame is
+// on screen when the server has reported drawing (DAMAGE) over the whole client area; a click's new
+// pixels when any drawing follows the release. Clicks go to the two points given in turn, so that
+// each one changes the label; they are sent as events, not through the pointer.
+// bench/startup/window.sh measures several programs in one session.
 
 #include "bench/startup/ProgramUnderTest.h"
 
@@ -198,18 +199,38 @@ private:
 };
 
 struct Figures {
-    double RssStart = 0, Resize1080 = 0, Resize2160 = 0, Rss2160 = 0, RssShrunk = 0;
+    double RssStart = 0, Grow1080 = 0, Resize1080 = 0, Grow2160 = 0, Resize2160 = 0;
+    double Rss2160 = 0, RssShrunk = 0;
     double Flood = 0, FloodConfigured = 0, RssFlood = 0, Click = -1;
 };
 
-// Waits for a new window of `pid` in the client list and its first drawing.
-::Window FindWindow(Display* display, pid_t pid) {
+// The root's mapped children: the top-level windows when no window manager runs.
+std::vector<::Window> TopLevelWindows(Display* display, ::Window root) {
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    std::vector<::Window> windows;
+    if (XQueryTree(display, root, &root, &parent, &children, &count) && children)
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(display, children[i], &attributes) &&
+                attributes.map_state == IsViewable)
+                windows.push_back(children[i]);
+        }
+    if (children) XFree(children);
+    return windows;
+}
+
+// Waits for a new window of `pid` in the client list, or without a window manager among the
+// root's children, and for its first drawing.
+::Window FindWindow(Display* display, pid_t pid, bool managed) {
     const ::Window root = DefaultRootWindow(display);
     const Atom clientList = XInternAtom(display, "_NET_CLIENT_LIST", False);
     const Atom wmPid = XInternAtom(display, "_NET_WM_PID", False);
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
     while (Clock::now() < deadline) {
-        for (::Window window : Bench::ClientList(display, root, clientList))
+        for (::Window window : managed ? Bench::ClientList(display, root, clientList)
+                                       : TopLevelWindows(display, root))
             if (Bench::PidOf(display, window, wmPid) == static_cast<unsigned long>(pid)) {
                 // Time to draw, and for the manager to settle its frame around it.
                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -229,7 +250,13 @@ std::optional<Figures> Measure(Display* display, int damageEvent,
         std::fprintf(stderr, "window-bench: %s: %s\n", words[0].c_str(), error.c_str());
         return std::nullopt;
     }
-    const ::Window window = FindWindow(display, *pid);
+    const Atom supportingWm = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    int propertyCount = 0;
+    Atom* properties = XListProperties(display, DefaultRootWindow(display), &propertyCount);
+    const bool managed = std::find(properties, properties + propertyCount, supportingWm) !=
+                         properties + propertyCount;
+    if (properties) XFree(properties);
+    const ::Window window = FindWindow(display, *pid, managed);
     std::optional<Figures> figures;
     if (window) {
         XWindowAttributes attributes{};
@@ -239,24 +266,32 @@ std::optional<Figures> Measure(Display* display, int damageEvent,
         WindowUnderTest test(display, *pid, window, damageEvent);
         Figures f;
         f.RssStart = test.RssMiB();
+        // Each size reached from the start-up size, which takes its memory afresh, and then
+        // resized between it and a size 2% smaller, as a drag or a repeated maximise does.
         constexpr int Rounds = 9;
-        std::vector<double> at1080, at2160;
-        for (int i = 0; i < Rounds; ++i) {
-            at1080.push_back(test.Resize(1920, 1080));
-            test.Resize(width, height);
-        }
-        for (int i = 0; i < Rounds; ++i) {
-            at2160.push_back(test.Resize(3840, 2160));
-            if (i == Rounds - 1) {
+        auto measureAt = [&](int w, int h, double& grown, double& steady, double* rss) {
+            std::vector<double> fromStart, nearby;
+            for (int i = 0; i < Rounds; ++i) {
+                fromStart.push_back(test.Resize(w, h));
+                test.Resize(width, height);
+            }
+            test.Resize(w, h);
+            for (int i = 0; i < Rounds; ++i) {
+                test.Resize(w * 49 / 50, h * 49 / 50);
+                nearby.push_back(test.Resize(w, h));
+            }
+            if (rss) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                f.Rss2160 = test.RssMiB();
+                *rss = test.RssMiB();
             }
             test.Resize(width, height);
-        }
+            grown = Median(fromStart);
+            steady = Median(nearby);
+        };
+        measureAt(1920, 1080, f.Grow1080, f.Resize1080, nullptr);
+        measureAt(3840, 2160, f.Grow2160, f.Resize2160, &f.Rss2160);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         f.RssShrunk = test.RssMiB();
-        f.Resize1080 = Median(at1080);
-        f.Resize2160 = Median(at2160);
         if (clicks.size() == 2) {
             std::vector<double> times;
             for (int i = 0; i < 20; ++i)
@@ -318,8 +353,10 @@ int main(int argc, char** argv) {
     if (!f) return 1;
     std::printf("%s\n", words[0].substr(words[0].find_last_of('/') + 1).c_str());
     std::printf("  RSS at start           %8.1f MiB\n", f->RssStart);
-    std::printf("  resize to 1920x1080    %8.2f ms (median)\n", f->Resize1080);
-    std::printf("  resize to 3840x2160    %8.2f ms (median)\n", f->Resize2160);
+    std::printf("  resize to 1920x1080    %8.2f ms (median; from the start-up size %.2f ms)\n",
+                f->Resize1080, f->Grow1080);
+    std::printf("  resize to 3840x2160    %8.2f ms (median; from the start-up size %.2f ms)\n",
+                f->Resize2160, f->Grow2160);
     std::printf("  RSS at 3840x2160       %8.1f MiB\n", f->Rss2160);
     std::printf("  RSS shrunk back        %8.1f MiB\n", f->RssShrunk);
     if (f->Click >= 0) std::printf("  click to new pixels    %8.2f ms (median)\n", f->Click);
