@@ -43,6 +43,7 @@ private:
     void SetText(Atom legacy, Atom utf8, std::string_view text);
     void MoveToRequestedPosition();
     void HandleButton(const XButtonEvent& event, bool pressed);
+    void AnswerPing(const XClientMessageEvent& ping);
     bool Reaches(TPoint at) const;
 
     Connection& FConnection;
@@ -57,6 +58,7 @@ private:
     std::optional<TPoint> FRequestedPosition;
     bool FMapped = false;
     bool FCaptured = false;
+    bool FDestroyedElsewhere = false;
 };
 
 } // namespace Platform::X11
