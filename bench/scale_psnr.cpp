@@ -1,11 +1,12 @@
-// The scaler's quality: PSNR of the background picture scaled by ScaleBitmap against the same
-// picture resized by another program (bench/scale-psnr.sh makes a Lanczos-3 one with ImageMagick),
-// given as a binary PPM of the target size.
+// The scaler's quality: PSNR of the background picture as the board draws it (decoded to keep,
+// scaled from what was kept) against the same picture resized by another program
+// (bench/scale-psnr.sh makes a Lanczos-3 one with ImageMagick), given as a binary PPM of the target
+// size.
 //
 //   scale_psnr REFERENCE.ppm
 
+#include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/JpegDecoder.h"
-#include "toolkit/graphics/Scaler.h"
 
 #include <cmath>
 #include <cstdio>
@@ -34,13 +35,15 @@ int main(int argc, char** argv) {
 
     std::ifstream file(FB_ASSETS_DIR "/P0.jpg", std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-    auto decoded = Graphics::DecodeJpeg(bytes);
+    auto decoded = Graphics::DecodeJpegToKeep(bytes);
     if (!decoded || !reference) {
         std::fprintf(stderr, "scale_psnr: cannot read the pictures\n");
         return 1;
     }
     Graphics::Bitmap scaled(width, height);
-    Graphics::ScaleBitmap(decoded.Value(), scaled);
+    Graphics::Canvas canvas(scaled, scaled.Bounds());
+    std::visit([&](const auto& picture) { canvas.StretchDraw(scaled.Bounds(), picture); },
+               decoded.Value());
 
     double squares = 0;
     for (int y = 0; y < height; ++y)

@@ -2,9 +2,9 @@
 // into its control's rectangle, the background following the client area.
 
 #include "tests/board/BoardFixture.h"
+#include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/JpegDecoder.h"
 #include "toolkit/graphics/JpegImage.h"
-#include "toolkit/graphics/Scaler.h"
 
 #include <fstream>
 #include <iterator>
@@ -18,12 +18,15 @@ std::vector<std::uint8_t> ReadAsset(int id) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The asset as it must appear in a rectangle of the given size.
+// The asset as it must appear in a rectangle of the given size: decoded as the picture keeps it
+// and scaled whole.
 Graphics::Bitmap Expected(int id, TSize size) {
-    auto decoded = Graphics::DecodeJpeg(ReadAsset(id));
+    auto decoded = Graphics::DecodeJpegToKeep(ReadAsset(id));
     EXPECT_TRUE(decoded);
     Graphics::Bitmap scaled(size.Width, size.Height);
-    Graphics::ScaleBitmap(decoded.Value(), scaled);
+    Graphics::Canvas canvas(scaled, scaled.Bounds());
+    std::visit([&](const auto& picture) { canvas.StretchDraw(scaled.Bounds(), picture); },
+               decoded.Value());
     return scaled;
 }
 

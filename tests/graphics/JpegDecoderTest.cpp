@@ -1,6 +1,7 @@
 #include "toolkit/graphics/JpegDecoder.h"
 
 #include "tests/graphics/JpegFiles.h"
+#include "toolkit/graphics/Scaler.h"
 
 #include <cstdlib>
 #include <functional>
@@ -61,6 +62,47 @@ TEST(JpegDecoder, DecodesProgressive) {
     // ends a little.
     ExpectNearColour(progressive.Value().Pixel(39, 0), 255, 0, 128, "top right", 10);
     ExpectNearColour(progressive.Value().Pixel(0, 23), 0, 255, 128, "bottom left", 10);
+}
+
+// Halved colour is kept as the codec's planes and draws as the codec's own pixels would, to a
+// level or two of rounding; other layouts are kept as those pixels.
+TEST(JpegDecoder, KeepsHalvedColourAsPlanesThatDrawAsItsPixels) {
+    const Bytes jpeg = JpegFiles::Fixture("progressive.jpg");
+    const auto kept = Graphics::DecodeJpegToKeep(jpeg);
+    ASSERT_TRUE(kept);
+    const auto* planes = std::get_if<Graphics::YCbCrPicture>(&kept.Value());
+    ASSERT_NE(planes, nullptr);
+    EXPECT_EQ(planes->Y.Width, 40);
+    EXPECT_EQ(planes->Cb.Width, 20);
+    EXPECT_EQ(planes->Cr.Height, 12);
+    const Graphics::Bitmap pixels = std::move(DecodeJpeg(jpeg).Value());
+    Graphics::Bitmap drawn(40, 24);
+    Graphics::ScalePicturePart(*planes, {40, 24}, drawn.Bounds(), drawn, {0, 0});
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const std::uint32_t p = pixels.Pixel(x, y);
+            ExpectNearColour(drawn.Pixel(x, y), Graphics::RedOf(p), Graphics::GreenOf(p),
+                             Graphics::BlueOf(p), std::to_string(x) + "," + std::to_string(y), 2);
+        }
+
+    for (const char* other : {"flat-colours.jpg", "grey.jpg"}) {
+        const Bytes file = JpegFiles::Fixture(other);
+        const auto keptPixels = Graphics::DecodeJpegToKeep(file);
+        ASSERT_TRUE(keptPixels) << other;
+        const auto* bitmap = std::get_if<Graphics::Bitmap>(&keptPixels.Value());
+        ASSERT_NE(bitmap, nullptr) << other;
+        const Graphics::Bitmap expected = std::move(DecodeJpeg(file).Value());
+        ASSERT_EQ(bitmap->Size(), expected.Size());
+        for (int y = 0; y < expected.Height(); ++y)
+            for (int x = 0; x < expected.Width(); ++x)
+                ASSERT_EQ(bitmap->Pixel(x, y), expected.Pixel(x, y)) << other;
+    }
+
+    Bytes cut = jpeg;
+    cut.resize(cut.size() / 2);
+    const auto truncated = Graphics::DecodeJpegToKeep(cut);
+    ASSERT_FALSE(truncated);
+    EXPECT_EQ(truncated.Error(), DecodeJpeg(cut).Error());
 }
 
 TEST(JpegDecoderInterop, DecodesTheRealPicture) {

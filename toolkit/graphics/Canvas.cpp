@@ -22,12 +22,28 @@ void Canvas::TextOut(const Text::Font& font, TPoint origin, std::u32string_view 
     font.Draw(FTarget, FClip, origin, text, rgb);
 }
 
+namespace {
+
+// The part of `rect` that shows in `area`, in the rectangle's own coordinates.
+TRect VisiblePart(const TRect& rect, const TRect& area) {
+    return TRect::FromBounds(area.Left - rect.Left, area.Top - rect.Top, area.Width(),
+                             area.Height());
+}
+
+} // namespace
+
 void Canvas::StretchDraw(const TRect& rect, const Bitmap& source) {
     const TRect area = rect.Intersect(FClip);
     if (area.IsEmpty()) return;
-    const TRect part =
-        TRect::FromBounds(area.Left - rect.Left, area.Top - rect.Top, area.Width(), area.Height());
-    ScaleBitmapPart(source, {rect.Width(), rect.Height()}, part, FTarget, {area.Left, area.Top});
+    ScaleBitmapPart(source, {rect.Width(), rect.Height()}, VisiblePart(rect, area), FTarget,
+                    {area.Left, area.Top});
+}
+
+void Canvas::StretchDraw(const TRect& rect, const YCbCrPicture& source) {
+    const TRect area = rect.Intersect(FClip);
+    if (area.IsEmpty()) return;
+    ScalePicturePart(source, {rect.Width(), rect.Height()}, VisiblePart(rect, area), FTarget,
+                     {area.Left, area.Top});
 }
 
 void Canvas::Draw(const TRect& rect, const Bitmap& source) {

@@ -3,6 +3,7 @@
 // nothing of it is visible.
 
 #include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/YCbCrPicture.h"
 
 #include <cstdint>
 #include <string_view>
@@ -28,6 +29,7 @@ public:
     void Draw(const TRect& rect, const Bitmap& source);
     // `source` scaled to fill `rect`; only the visible part is scaled.
     void StretchDraw(const TRect& rect, const Bitmap& source);
+    void StretchDraw(const TRect& rect, const YCbCrPicture& source);
 
 private:
     Bitmap& FTarget;

@@ -4,9 +4,11 @@
 
 #include "toolkit/graphics/Bitmap.h"
 #include "toolkit/graphics/JpegHeader.h"
+#include "toolkit/graphics/YCbCrPicture.h"
 
 #include <cstdint>
 #include <span>
+#include <variant>
 
 namespace Graphics {
 
@@ -17,5 +19,11 @@ inline constexpr std::uint64_t MaxJpegPixels = 64 * 1024 * 1024;
 // is an error, never a partly grey picture.
 Result<Bitmap, JpegError> DecodeJpeg(std::span<const std::uint8_t> bytes,
                                      std::uint64_t maxPixels = MaxJpegPixels);
+
+// A picture to keep: the decoder's own planes where the file has 4:2:0 colour and the decoder
+// gives them out, else opaque pixels as DecodeJpeg makes them. Errors as DecodeJpeg's.
+using RetainedPicture = std::variant<Bitmap, YCbCrPicture>;
+Result<RetainedPicture, JpegError> DecodeJpegToKeep(std::span<const std::uint8_t> bytes,
+                                                    std::uint64_t maxPixels = MaxJpegPixels);
 
 } // namespace Graphics

@@ -26,12 +26,13 @@ bool TJPEGImage::ReadData(std::span<const std::uint8_t> data) {
     if (auto header = Graphics::ReadJpegHeader(FFile)) {
         FHeader = std::move(header).Value();
         ++FDecodeCount;
-        FDecoding = std::async(std::launch::async, [this] { return Graphics::DecodeJpeg(FFile); });
+        FDecoding =
+            std::async(std::launch::async, [this] { return Graphics::DecodeJpegToKeep(FFile); });
     }
     return true;
 }
 
-const Graphics::Bitmap* TJPEGImage::Decoded() {
+const Graphics::RetainedPicture* TJPEGImage::Decoded() {
     if (FDecoding.valid()) {
         auto decoded = FDecoding.get();
         if (decoded) FDecoded = std::move(decoded).Value();
@@ -39,12 +40,12 @@ const Graphics::Bitmap* TJPEGImage::Decoded() {
         // The compressed bytes are no longer needed once the pixels exist.
         std::vector<std::uint8_t>().swap(FFile);
     }
-    return FDecodeFailed || FDecoded.IsEmpty() ? nullptr : &FDecoded;
+    return FHeader && !FDecodeFailed ? &FDecoded : nullptr;
 }
 
 void TJPEGImage::Draw(Graphics::Canvas& canvas, const TRect& rect) {
     if (!FHeader || rect.IsEmpty() || canvas.Clip().Intersect(rect).IsEmpty()) return;
-    const Graphics::Bitmap* decoded = Decoded();
+    const Graphics::RetainedPicture* decoded = Decoded();
     if (!decoded) return;
-    canvas.StretchDraw(rect, *decoded);
+    std::visit([&](const auto& picture) { canvas.StretchDraw(rect, picture); }, *decoded);
 }

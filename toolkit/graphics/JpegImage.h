@@ -1,9 +1,10 @@
 #pragma once
 // The JPEG picture class. Reading examines the file's header and starts decoding the picture on
 // a worker thread, once, so that it overlaps the rest of start-up; the first drawing waits for
-// it, and the decoded picture is kept. Every drawing scales the part it shows straight from it.
+// it, and the decoded picture is kept, as the decoder's planes where it has them. Every drawing
+// scales the part it shows straight from it.
 
-#include "toolkit/graphics/JpegHeader.h"
+#include "toolkit/graphics/JpegDecoder.h"
 #include "toolkit/graphics/Picture.h"
 
 #include <future>
@@ -27,13 +28,14 @@ public:
     int DecodeCount() const { return FDecodeCount; }
 
 private:
-    const Graphics::Bitmap* Decoded();
+    // Null when the file could not be decoded.
+    const Graphics::RetainedPicture* Decoded();
 
     std::vector<std::uint8_t> FFile;
     std::optional<Graphics::JpegInfo> FHeader;
     // Reads FFile until it is taken; declared after it, so it is joined before FFile goes.
-    std::future<Result<Graphics::Bitmap, Graphics::JpegError>> FDecoding;
-    Graphics::Bitmap FDecoded;
+    std::future<Result<Graphics::RetainedPicture, Graphics::JpegError>> FDecoding;
+    Graphics::RetainedPicture FDecoded;
     bool FDecodeFailed = false;
     int FDecodeCount = 0;
 };

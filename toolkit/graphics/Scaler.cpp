@@ -104,6 +104,42 @@ AxisFilter FilterFor(int sourceSize, int destinationSize) {
     return IdentityFilter(sourceSize);
 }
 
+// A chroma axis of half the luma's resolution, filtered as if first doubled the way JPEG decoders
+// do it (each luma position 3/4 of the nearer chroma sample and 1/4 of the next, the edge samples
+// repeated) and then by the luma's own filter: the colours come out as from decoded pixels.
+AxisFilter ChromaFilter(int chromaSize, int lumaSize, int destinationSize) {
+    const AxisFilter luma = FilterFor(lumaSize, destinationSize);
+    AxisFilter filter;
+    filter.Taps = std::min(chromaSize, luma.Taps / 2 + 2);
+    filter.First.resize(destinationSize);
+    filter.Weights.assign(static_cast<std::size_t>(destinationSize) * filter.Taps, 0);
+    std::vector<std::int64_t> quarters(static_cast<std::size_t>(filter.Taps) + 2);
+    for (int x = 0; x < destinationSize; ++x) {
+        const int lumaFirst = luma.First[x];
+        const int first = std::clamp((lumaFirst - 1) / 2, 0, chromaSize - filter.Taps);
+        std::fill(quarters.begin(), quarters.end(), 0);
+        for (int k = 0; k < luma.Taps; ++k) {
+            const std::int64_t w = luma.Weights[static_cast<std::size_t>(x) * luma.Taps + k];
+            const int i = lumaFirst + k;
+            const int nearer = std::min(i / 2, chromaSize - 1);
+            const int other = std::clamp(i % 2 ? nearer + 1 : nearer - 1, 0, chromaSize - 1);
+            quarters[static_cast<std::size_t>(nearer - first)] += 3 * w;
+            quarters[static_cast<std::size_t>(other - first)] += w;
+        }
+        filter.First[x] = first;
+        std::int64_t covered = 0;
+        std::int64_t assigned = 0;
+        for (int t = 0; t < filter.Taps; ++t) {
+            covered += quarters[static_cast<std::size_t>(t)];
+            const std::int64_t total = (covered + 2) / 4;
+            filter.Weights[static_cast<std::size_t>(x) * filter.Taps + t] =
+                static_cast<std::uint16_t>(total - assigned);
+            assigned = total;
+        }
+    }
+    return filter;
+}
+
 std::uint16_t MulHigh(std::uint32_t value, std::uint32_t weight) {
     return static_cast<std::uint16_t>(value * weight >> 16);
 }
@@ -316,7 +352,92 @@ const std::uint8_t* BytesOf(const std::uint32_t* row) {
     return reinterpret_cast<const std::uint8_t*>(row);
 }
 
+// The pass across for a plane, one sample a pixel, kept in 8.8 fixed point: the conversion to
+// colour multiplies chroma by up to 1.77, and would multiply its rounding error with it.
+void BlendAcrossPlane(const std::uint16_t* row, const AxisFilter& filter, int first, int width,
+                      std::uint16_t* out) {
+    const int taps = filter.Taps;
+    const std::uint16_t* weights = &filter.Weights[static_cast<std::size_t>(first) * taps];
+    for (int x = 0; x < width; ++x, weights += taps) {
+        const std::uint16_t* samples = row + filter.First[first + x];
+        std::uint32_t sum = 0;
+        for (int k = 0; k < taps; ++k)
+            sum += MulHigh(samples[k], weights[k]);
+        out[x] = static_cast<std::uint16_t>(sum);
+    }
+}
+
+// One plane scaled to `size`, a row of `part` at a time.
+class PlaneScaler {
+public:
+    PlaneScaler(const Plane& plane, AxisFilter across, AxisFilter down, const TRect& part)
+        : FPlane(plane), FAcross(std::move(across)), FDown(std::move(down)), FPart(part),
+          FFirstColumn(FAcross.First[part.Left]),
+          FEndColumn(std::min(plane.Width, FAcross.First[part.Right - 1] + FAcross.Taps)),
+          FRow(static_cast<std::size_t>(plane.Width) + 1, 0), FWindow(FDown.Taps),
+          FOut(static_cast<std::size_t>(part.Width())) {}
+
+    // The samples of destination row `y` in 8.8 fixed point, part.Width() of them.
+    const std::uint16_t* Row(const DownKernels& kernels, int y) {
+        for (int k = 0; k < FDown.Taps; ++k)
+            FWindow[k] = FPlane.Row(FDown.First[y] + k) + FFirstColumn;
+        FilterDown(kernels, FWindow.data(),
+                   &FDown.Weights[static_cast<std::size_t>(y) * FDown.Taps], FDown.Taps,
+                   FEndColumn - FFirstColumn, FRow.data() + FFirstColumn);
+        BlendAcrossPlane(FRow.data(), FAcross, FPart.Left, FPart.Width(), FOut.data());
+        return FOut.data();
+    }
+
+private:
+    const Plane& FPlane;
+    AxisFilter FAcross;
+    AxisFilter FDown;
+    TRect FPart;
+    int FFirstColumn;
+    int FEndColumn;
+    std::vector<std::uint16_t> FRow;
+    std::vector<const std::uint8_t*> FWindow;
+    std::vector<std::uint16_t> FOut;
+};
+
+std::uint8_t Clamped(int value) {
+    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+}
+
+// JFIF's YCbCr to RGB, from samples in 8.8 fixed point and with factors in 0.16, as an opaque
+// pixel.
+std::uint32_t ColourOf(int luma, int blue, int red) {
+    const std::int64_t y = std::int64_t{luma} << 16;
+    const std::int64_t b = blue - (128 << 8);
+    const std::int64_t r = red - (128 << 8);
+    constexpr std::int64_t Half = std::int64_t{1} << 23;
+    auto level = [](std::int64_t value) { return Clamped(static_cast<int>(value >> 24)); };
+    return OpaqueRgb(level(y + 91881 * r + Half), level(y - 22554 * b - 46802 * r + Half),
+                     level(y + 116130 * b + Half));
+}
+
 } // namespace
+
+void ScalePicturePart(const YCbCrPicture& source, TSize size, const TRect& part,
+                      Bitmap& destination, TPoint at) {
+    if (source.Y.Width <= 0 || source.Y.Height <= 0 || part.IsEmpty() || destination.IsEmpty())
+        return;
+    const DownKernels& kernels = DownKernelsForThisProcessor();
+    const Plane& y = source.Y;
+    PlaneScaler luma(y, FilterFor(y.Width, size.Width), FilterFor(y.Height, size.Height), part);
+    const AxisFilter chromaAcross = ChromaFilter(source.Cb.Width, y.Width, size.Width);
+    const AxisFilter chromaDown = ChromaFilter(source.Cb.Height, y.Height, size.Height);
+    PlaneScaler blue(source.Cb, chromaAcross, chromaDown, part);
+    PlaneScaler red(source.Cr, chromaAcross, chromaDown, part);
+    for (int row = part.Top; row < part.Bottom; ++row) {
+        const std::uint16_t* l = luma.Row(kernels, row);
+        const std::uint16_t* b = blue.Row(kernels, row);
+        const std::uint16_t* r = red.Row(kernels, row);
+        std::uint32_t* out = destination.Row(at.Y + row - part.Top) + at.X;
+        for (int x = 0; x < part.Width(); ++x)
+            out[x] = ColourOf(l[x], b[x], r[x]);
+    }
+}
 
 void ScaleBitmap(const Bitmap& source, Bitmap& destination) {
     ScaleBitmapPart(source, destination.Size(), destination.Bounds(), destination, {0, 0});

@@ -4,6 +4,7 @@
 // instead of vanishing between sampled rows; along an axis that grows it is bilinear.
 
 #include "toolkit/graphics/Bitmap.h"
+#include "toolkit/graphics/YCbCrPicture.h"
 
 namespace Graphics {
 
@@ -18,5 +19,10 @@ void ScaleBitmap(const Bitmap& source, Bitmap& destination);
 // part placed at `at` inside `destination`.
 void ScaleBitmapPart(const Bitmap& source, TSize size, const TRect& part, Bitmap& destination,
                      TPoint at);
+
+// The same for a picture kept as planes: each plane is filtered as ScaleBitmap filters a channel,
+// and the samples are turned into opaque colours (JFIF's conversion) as they are written.
+void ScalePicturePart(const YCbCrPicture& source, TSize size, const TRect& part,
+                      Bitmap& destination, TPoint at);
 
 } // namespace Graphics

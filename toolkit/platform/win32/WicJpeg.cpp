@@ -138,4 +138,10 @@ Result<Bitmap, JpegError> DecodeJpeg(std::span<const std::uint8_t> bytes, std::u
     return DecodeWithWic(bytes, maxPixels);
 }
 
+// WIC gives out colours only.
+Result<RetainedPicture, JpegError> DecodeJpegToKeep(std::span<const std::uint8_t> bytes,
+                                                    std::uint64_t maxPixels) {
+    return RetainedPicture(TRY(DecodeJpeg(bytes, maxPixels)));
+}
+
 } // namespace Graphics
