@@ -26,8 +26,12 @@ bool TJPEGImage::ReadData(std::span<const std::uint8_t> data) {
     if (auto header = Graphics::ReadJpegHeader(FFile)) {
         FHeader = std::move(header).Value();
         ++FDecodeCount;
-        FDecoding =
-            std::async(std::launch::async, [this] { return Graphics::DecodeJpegToKeep(FFile); });
+        FDecoding = std::async(std::launch::async, [this] {
+            auto decoded = Graphics::DecodeJpegToKeep(FFile);
+            // The compressed bytes are no longer needed once the pixels exist.
+            std::vector<std::uint8_t>().swap(FFile);
+            return decoded;
+        });
     }
     return true;
 }
@@ -37,8 +41,6 @@ const Graphics::RetainedPicture* TJPEGImage::Decoded() {
         auto decoded = FDecoding.get();
         if (decoded) FDecoded = std::move(decoded).Value();
         FDecodeFailed = !decoded;
-        // The compressed bytes are no longer needed once the pixels exist.
-        std::vector<std::uint8_t>().swap(FFile);
     }
     return FHeader && !FDecodeFailed ? &FDecoded : nullptr;
 }

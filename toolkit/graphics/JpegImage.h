@@ -33,7 +33,8 @@ private:
 
     std::vector<std::uint8_t> FFile;
     std::optional<Graphics::JpegInfo> FHeader;
-    // Reads FFile until it is taken; declared after it, so it is joined before FFile goes.
+    // Owns FFile until it is taken, and empties it; declared after it, so it is joined before
+    // FFile goes.
     std::future<Result<Graphics::RetainedPicture, Graphics::JpegError>> FDecoding;
     Graphics::RetainedPicture FDecoded;
     bool FDecodeFailed = false;
