@@ -64,41 +64,48 @@ TEST(JpegDecoder, DecodesProgressive) {
     ExpectNearColour(progressive.Value().Pixel(0, 23), 0, 255, 128, "bottom left", 10);
 }
 
-// Halved colour is kept as the codec's planes and draws as the codec's own pixels would, to a
-// level or two of rounding; other layouts are kept as those pixels.
-TEST(JpegDecoder, KeepsHalvedColourAsPlanesThatDrawAsItsPixels) {
-    const Bytes jpeg = JpegFiles::Fixture("progressive.jpg");
-    const auto kept = Graphics::DecodeJpegToKeep(jpeg);
-    ASSERT_TRUE(kept);
-    const auto* planes = std::get_if<Graphics::YCbCrPicture>(&kept.Value());
-    ASSERT_NE(planes, nullptr);
-    EXPECT_EQ(planes->Y.Width, 40);
-    EXPECT_EQ(planes->Cb.Width, 20);
-    EXPECT_EQ(planes->Cr.Height, 12);
-    const Graphics::Bitmap pixels = std::move(DecodeJpeg(jpeg).Value());
-    Graphics::Bitmap drawn(40, 24);
-    Graphics::ScalePicturePart(*planes, {40, 24}, drawn.Bounds(), drawn, {0, 0});
-    for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 40; ++x) {
-            const std::uint32_t p = pixels.Pixel(x, y);
-            ExpectNearColour(drawn.Pixel(x, y), Graphics::RedOf(p), Graphics::GreenOf(p),
-                             Graphics::BlueOf(p), std::to_string(x) + "," + std::to_string(y), 2);
-        }
-
-    for (const char* other : {"flat-colours.jpg", "grey.jpg"}) {
-        const Bytes file = JpegFiles::Fixture(other);
-        const auto keptPixels = Graphics::DecodeJpegToKeep(file);
-        ASSERT_TRUE(keptPixels) << other;
-        const auto* bitmap = std::get_if<Graphics::Bitmap>(&keptPixels.Value());
-        ASSERT_NE(bitmap, nullptr) << other;
+// A picture is kept as the codec's planes where the decoder gives them out (libjpeg, for halved
+// colour), and they draw as the codec's own pixels would, to a level or two of rounding; what is
+// kept as pixels is DecodeJpeg's pixels exactly. Errors are DecodeJpeg's.
+TEST(JpegDecoder, KeepsWhatDrawsAsItsPixels) {
+    struct Case {
+        const char* File;
+        bool Planes; // where the platform's decoder has them
+    };
+#ifdef _WIN32
+    constexpr bool HasPlanes = false; // WIC gives out colours only
+#else
+    constexpr bool HasPlanes = true;
+#endif
+    const Case cases[] = {
+        {"progressive.jpg", HasPlanes}, {"flat-colours.jpg", false}, {"grey.jpg", false}};
+    for (const Case& c : cases) {
+        const Bytes file = JpegFiles::Fixture(c.File);
+        const auto kept = Graphics::DecodeJpegToKeep(file);
+        ASSERT_TRUE(kept) << c.File;
         const Graphics::Bitmap expected = std::move(DecodeJpeg(file).Value());
-        ASSERT_EQ(bitmap->Size(), expected.Size());
+        const auto* planes = std::get_if<Graphics::YCbCrPicture>(&kept.Value());
+        ASSERT_EQ(planes != nullptr, c.Planes) << c.File;
+        Graphics::Bitmap drawn(expected.Width(), expected.Height());
+        if (planes) {
+            EXPECT_EQ(planes->Cb.Width, (expected.Width() + 1) / 2);
+            EXPECT_EQ(planes->Cr.Height, (expected.Height() + 1) / 2);
+            Graphics::ScalePicturePart(*planes, expected.Size(), drawn.Bounds(), drawn, {0, 0});
+        } else {
+            Graphics::ScaleBitmap(std::get<Graphics::Bitmap>(kept.Value()), drawn);
+        }
         for (int y = 0; y < expected.Height(); ++y)
-            for (int x = 0; x < expected.Width(); ++x)
-                ASSERT_EQ(bitmap->Pixel(x, y), expected.Pixel(x, y)) << other;
+            for (int x = 0; x < expected.Width(); ++x) {
+                const std::uint32_t p = expected.Pixel(x, y);
+                ExpectNearColour(drawn.Pixel(x, y), Graphics::RedOf(p), Graphics::GreenOf(p),
+                                 Graphics::BlueOf(p),
+                                 std::string(c.File) + " " + std::to_string(x) + "," +
+                                     std::to_string(y),
+                                 planes ? 2 : 0);
+            }
     }
 
-    Bytes cut = jpeg;
+    Bytes cut = JpegFiles::Fixture("progressive.jpg");
     cut.resize(cut.size() / 2);
     const auto truncated = Graphics::DecodeJpegToKeep(cut);
     ASSERT_FALSE(truncated);
