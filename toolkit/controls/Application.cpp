@@ -45,7 +45,13 @@ const TLibraryProfile& TApplication::Profile() const {
 }
 
 Platform::Backend& TApplication::Backend() {
-    if (!FBackend) FBackend = Platform::CreateDefaultBackend();
+    // A library that scales its forms to each monitor wants the system that tells each monitor's
+    // scale; one that never scales keeps its forms where they were designed to stand.
+    if (!FBackend)
+        FBackend =
+            Platform::CreateDefaultBackend(Profile().Dpi == TDpiPolicy::ScaleToMonitor
+                                               ? Platform::WindowSystemPreference::MonitorScale
+                                               : Platform::WindowSystemPreference::Placement);
     return *FBackend;
 }
 

@@ -58,6 +58,9 @@ struct WindowParams {
     // Windows: the window belongs to the class library's hidden application window, which holds
     // the task bar button and shows the application title; the window gets no button of its own.
     bool OwnedByApplicationWindow = false;
+    // The window follows the scale of the monitors it is on (its events report DpiChanged and
+    // its pixels are the monitor's). Otherwise the window system enlarges it as it sees fit.
+    bool FollowsMonitorScale = false;
 };
 
 class Window {
@@ -96,9 +99,18 @@ std::string ProgramPath();
 // then that many 32-bit little-endian pixels. Stops at the first image the bytes cannot hold.
 std::vector<WindowIcon> ParseWindowIcons(std::span<const std::uint8_t> bytes);
 
-// The backend this program was linked with. Never null: when the window system cannot be reached
-// it prints one line on stderr and ends the process with status 1, since no program of ours can
-// go on without it and a check at every caller would be one more thing to forget.
-std::unique_ptr<Backend> CreateDefaultBackend();
+// Which window system a program wants first where a machine offers two (Linux: X11 and Wayland).
+enum class WindowSystemPreference {
+    // Its windows stand where it puts them, which only X11 allows: X11, else Wayland.
+    Placement,
+    // Its windows follow each monitor's scale, which only Wayland tells: Wayland, else X11.
+    MonitorScale,
+};
+
+// The backend this program was linked with, the preferred one of them where it has two. Never
+// null: when no window system can be reached it prints one line on stderr and ends the process
+// with status 1, since no program of ours can go on without it and a check at every caller
+// would be one more thing to forget.
+std::unique_ptr<Backend> CreateDefaultBackend(WindowSystemPreference preference);
 
 } // namespace Platform
