@@ -173,8 +173,25 @@ check "back at scale 1, the board drawn at 96 DPI" screen_matches "$shown" 1
 swaymsg "[app_id=\"^$app_id\$\"] kill" >/dev/null
 check "closed by the compositor, it ends with status 0" exited_with "$pid" 0
 
-# The compositor gone: one line, a status that is not 0, at once.
+# Two monitors of scales 1 and 2. A starts at the larger scale while it is on none, takes that of
+# the one it appears on, and follows the window to the other; B stays as it is.
+swaymsg create_output >/dev/null
+swaymsg output HEADLESS-2 resolution 1920x1440 position 1920 0 scale 2 >/dev/null
 start_board || exit 1
+CHECK_CONTEXT="beside a monitor of scale 2"
+check "on the monitor of scale 1, the board drawn at 96 DPI" screen_matches "$(snapshot_of 96)" 1
+swaymsg "[app_id=\"^$app_id\$\"] move container to output HEADLESS-2" >/dev/null
+if [[ $edition == a ]]; then
+    check "moved to the monitor of scale 2, the board drawn at 192 DPI" \
+        screen_matches "$(snapshot_of 192)" 2
+else
+    convert "$(snapshot_of 96)" -filter point -resize 200% "$shots/enlarged.png"
+    check "moved to the monitor of scale 2, still drawn at 96 DPI" \
+        screen_matches "$shots/enlarged.png" 2
+fi
+CHECK_CONTEXT=""
+
+# The compositor gone: one line, a status that is not 0, at once.
 xsession_end "$SWAY_PID"
 check "without its compositor it ends with status 1" exited_with "$pid" 1
 check "and says so in one line" equals \

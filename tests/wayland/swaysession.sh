@@ -20,7 +20,7 @@ sway_start() {
     mkdir -m 700 "$runtime" && chown "$SWAY_USER:$SWAY_GROUP" "$runtime" || return 1
     {
         echo "xwayland disable"
-        echo "output HEADLESS-1 resolution 1920x1440 position 0,0 scale 1"
+        echo "output HEADLESS-1 resolution 1920x1440 position 0 0 scale 1"
         echo "for_window [app_id=\"^fridgeboard-\"] floating enable, move position 0 0"
         printf '%s\n' "$@"
     } >"$XSESSION_DIR/config"
