@@ -1,5 +1,5 @@
-// Arbitrary bytes through the JPEG header reader and the decoder. Seeds: the JPEG files under
-// tests/graphics/data, ../shared/interop/picture/jpeg-payload-inner.jpg and assets/*.jpg.
+// Arbitrary bytes through the JPEG header reader and the decoder. Seeds: tests/graphics/data and
+// assets, and the interop data's picture folder where it is at hand.
 //   jpeg_fuzzer -max_total_time=300 corpus/ <seed folders>
 #include "toolkit/graphics/JpegDecoder.h"
 #include "toolkit/graphics/JpegHeader.h"

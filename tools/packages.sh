@@ -14,7 +14,7 @@ WINDOWS_PACKAGES=(
     wine wine32:i386 wine64
 )
 TEST_PACKAGES=(
-    xvfb xdotool openbox x11-utils wmctrl
+    xvfb xdotool openbox x11-utils wmctrl desktop-file-utils
     sway grim weston libdecor-0-plugin-1-cairo
     librsvg2-bin libjpeg-turbo-progs imagemagick libimage-exiftool-perl python3
 )

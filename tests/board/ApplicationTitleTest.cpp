@@ -7,6 +7,7 @@
 namespace {
 
 struct TitleCase {
+    const char* Name;
     const TLibraryProfile* Profile;
     const char* Path;
     const char* Title;
@@ -14,16 +15,16 @@ struct TitleCase {
 
 const TitleCase TitleCases[] = {
     // Edition A's library: up to the first ".", all but the first character in lower case.
-    {&LibraryProfileA, "C:\\Programs\\fridgeboard-a.exe", "fridgeboard-a"},
-    {&LibraryProfileA, "C:\\Programs\\FRIDGEBOARD-A.EXE", "Fridgeboard-a"},
-    {&LibraryProfileA, "/usr/bin/fridgeboard-a", "fridgeboard-a"},
-    {&LibraryProfileA, "Z:/build/app/Fridgeboard.test.exe", "Fridgeboard"},
-    {&LibraryProfileA, "C:\\Програми\\НАГАДУВАННЯ.exe", "Нагадування"},
-    {&LibraryProfileA, "C:\\Programs\\.hidden.exe", ""},
-    {&LibraryProfileA, "", ""},
+    {"A_LowerCase", &LibraryProfileA, "C:\\Programs\\fridgeboard-a.exe", "fridgeboard-a"},
+    {"A_UpperCase", &LibraryProfileA, "C:\\Programs\\FRIDGEBOARD-A.EXE", "Fridgeboard-a"},
+    {"A_UnixPath", &LibraryProfileA, "/usr/bin/fridgeboard-a", "fridgeboard-a"},
+    {"A_TwoDots", &LibraryProfileA, "Z:/build/app/Fridgeboard.test.exe", "Fridgeboard"},
+    {"A_Cyrillic", &LibraryProfileA, "C:\\Програми\\НАГАДУВАННЯ.exe", "Нагадування"},
+    {"A_DotFirst", &LibraryProfileA, "C:\\Programs\\.hidden.exe", ""},
+    {"A_EmptyPath", &LibraryProfileA, "", ""},
     // Edition B's library: the file name without its extension, as it is.
-    {&LibraryProfileB, "C:\\Programs\\Fridgeboard-B.test.exe", "Fridgeboard-B.test"},
-    {&LibraryProfileB, "/usr/bin/fridgeboard-b", "fridgeboard-b"},
+    {"B_TwoDots", &LibraryProfileB, "C:\\Programs\\Fridgeboard-B.test.exe", "Fridgeboard-B.test"},
+    {"B_UnixPath", &LibraryProfileB, "/usr/bin/fridgeboard-b", "fridgeboard-b"},
 };
 
 void PrintTo(const TitleCase& c, std::ostream* out) {
@@ -36,6 +37,7 @@ TEST_P(ApplicationTitle, ComesFromTheExecutablesFileName) {
     EXPECT_EQ(DefaultApplicationTitle(*GetParam().Profile, GetParam().Path), GetParam().Title);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLibraries, ApplicationTitle, testing::ValuesIn(TitleCases));
+INSTANTIATE_TEST_SUITE_P(BothLibraries, ApplicationTitle, testing::ValuesIn(TitleCases),
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 } // namespace

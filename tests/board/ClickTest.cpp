@@ -54,9 +54,9 @@ TEST_P(Reminder, ClickAtThePicturesCentreShowsItsText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, Reminder, testing::ValuesIn(Reminders),
-                         [](const auto& info) {
-                             return std::string(Name(info.param.Edition)) + "_Image" +
-                                    std::to_string(info.param.Image);
+                         [](const auto& test) {
+                             return std::string(Name(test.param.Edition)) + "_Image" +
+                                    std::to_string(test.param.Image);
                          });
 
 class NoClick : public testing::TestWithParam<EditionId> {};
@@ -103,7 +103,7 @@ TEST_P(NoClick, BackgroundAndLabelHaveNoClick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, NoClick, testing::Values(EditionId::A, EditionId::B),
-                         [](const auto& info) { return std::string(Name(info.param)); });
+                         [](const auto& test) { return std::string(Name(test.param)); });
 
 TEST(LabelWidth, FollowsItsText) {
     auto board = MakeBoard(EditionId::B);

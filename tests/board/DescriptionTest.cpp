@@ -83,7 +83,7 @@ TEST_P(Description, IsTheStreamTheProgramFindsAsTFORM1) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, Description, testing::ValuesIn(Descriptions),
-                         [](const auto& info) { return std::string(Name(info.param.Edition)); });
+                         [](const auto& test) { return std::string(Name(test.param.Edition)); });
 
 // Each stored value as the text form writes it: "Name = value".
 std::vector<std::string> StoredValues(const Streaming::ObjectRecord& record, Dialect dialect) {
@@ -245,6 +245,7 @@ TEST(DescriptionPictures, EachControlCarriesItsClassNameAndTheJpegFileUnchanged)
 
 // A description with one line changed, compiled to binary, built into edition A's form.
 struct BrokenCase {
+    const char* Name;
     const char* Original;
     const char* Replacement;
     ErrorKind Kind;
@@ -253,25 +254,31 @@ struct BrokenCase {
 };
 
 const BrokenCase BrokenDescriptions[] = {
-    {"object Image3: TImage", "object Image3: TButton", ErrorKind::UnknownClass, "Form1.Image3",
-     ""},
-    {"object Image3: TImage", "object Image3: TLabel", ErrorKind::UnknownClass, "Form1.Image3", ""},
-    {"    Stretch = True\n    OnClick = Image4Click",
+    {"ButtonForImage", "object Image3: TImage", "object Image3: TButton", ErrorKind::UnknownClass,
+     "Form1.Image3", ""},
+    {"LabelForImage", "object Image3: TImage", "object Image3: TLabel", ErrorKind::UnknownClass,
+     "Form1.Image3", ""},
+    {"MisspeltProperty", "    Stretch = True\n    OnClick = Image4Click",
      "    Strech = True\n    OnClick = Image4Click", ErrorKind::UnknownProperty, "Form1.Image4",
      "Strech"},
-    {"Font.Style = [fsBold]", "Font.Styles = [fsBold]", ErrorKind::UnknownProperty, "Form1.Label1",
-     "Font.Styles"},
-    {"Left = 32", "Left.X = 32", ErrorKind::UnknownProperty, "Form1.Label1", "Left.X"},
-    {"OnClick = Image5Click", "OnClick = Image7Click", ErrorKind::UnknownHandler, "Form1.Image5",
-     "OnClick"},
-    {"Left = 296", "Left = '296'", ErrorKind::WrongValueKind, "Form1.Image2", "Left"},
-    {"Stretch = True\n    OnClick = Image6Click", "Stretch = 1\n    OnClick = Image6Click",
-     ErrorKind::WrongValueKind, "Form1.Image6", "Stretch"},
-    {"Font.Height = -11", "Font = -11", ErrorKind::WrongValueKind, "Form1", "Font"},
-    {"Align = alClient", "Align = alMiddle", ErrorKind::BadValue, "Form1.Image1", "Align"},
-    {"Font.Style = [fsBold]", "Font.Style = [fsBold, fsWide]", ErrorKind::BadValue, "Form1.Label1",
-     "Font.Style"},
-    {"Top = 50", "Top = 3000000000", ErrorKind::BadValue, "Form1", "Top"},
+    {"MisspeltFontMember", "Font.Style = [fsBold]", "Font.Styles = [fsBold]",
+     ErrorKind::UnknownProperty, "Form1.Label1", "Font.Styles"},
+    {"MemberOfAnInteger", "Left = 32", "Left.X = 32", ErrorKind::UnknownProperty, "Form1.Label1",
+     "Left.X"},
+    {"UnknownHandler", "OnClick = Image5Click", "OnClick = Image7Click", ErrorKind::UnknownHandler,
+     "Form1.Image5", "OnClick"},
+    {"StringForInteger", "Left = 296", "Left = '296'", ErrorKind::WrongValueKind, "Form1.Image2",
+     "Left"},
+    {"IntegerForBoolean", "Stretch = True\n    OnClick = Image6Click",
+     "Stretch = 1\n    OnClick = Image6Click", ErrorKind::WrongValueKind, "Form1.Image6",
+     "Stretch"},
+    {"IntegerForFont", "Font.Height = -11", "Font = -11", ErrorKind::WrongValueKind, "Form1",
+     "Font"},
+    {"UnknownAlignment", "Align = alClient", "Align = alMiddle", ErrorKind::BadValue,
+     "Form1.Image1", "Align"},
+    {"UnknownFontStyle", "Font.Style = [fsBold]", "Font.Style = [fsBold, fsWide]",
+     ErrorKind::BadValue, "Form1.Label1", "Font.Style"},
+    {"TopPastInt32", "Top = 50", "Top = 3000000000", ErrorKind::BadValue, "Form1", "Top"},
 };
 
 void PrintTo(const BrokenCase& c, std::ostream* out) {
@@ -310,7 +317,8 @@ TEST_P(BrokenDescription, FailsWithOneErrorSayingWhatAndWhere) {
     EXPECT_NE(error.Message().find(c.Path), std::string::npos) << error.Message();
 }
 
-INSTANTIATE_TEST_SUITE_P(EditionA, BrokenDescription, testing::ValuesIn(BrokenDescriptions));
+INSTANTIATE_TEST_SUITE_P(EditionA, BrokenDescription, testing::ValuesIn(BrokenDescriptions),
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 // A form class whose module carries no description.
 extern const TResourceModule NoResources;

@@ -71,7 +71,7 @@ TEST_P(Layout, ResizeStretchesTheBackgroundOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, Layout, testing::ValuesIn(Layouts),
-                         [](const auto& info) { return std::string(Name(info.param.Edition)); });
+                         [](const auto& test) { return std::string(Name(test.param.Edition)); });
 
 TEST(Placement, EditionALetsTheWindowSystemChooseEditionBAsksForItsPlace) {
     EXPECT_EQ(MakeBoard(EditionId::A)->Window().RequestedPosition(), std::nullopt);

@@ -104,7 +104,7 @@ TEST_P(Pictures, AreDecodedOnceForTheWindowsLife) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, Pictures, testing::ValuesIn(Placements),
-                         [](const auto& info) { return std::string(Name(info.param.Edition)); });
+                         [](const auto& test) { return std::string(Name(test.param.Edition)); });
 
 TEST(Pictures, ShrinkingEditionAHidesWhatLiesPastTheClientArea) {
     auto board = MakeBoard(EditionId::A);

@@ -53,7 +53,7 @@ TEST(JpegDecoder, DecodesGreyAsGreyColour) {
     EXPECT_NEAR(Graphics::RedOf(bitmap.Pixel(23, 8)), 255, 6);
 }
 
-TEST(JpegDecoder, DecodesProgressiveAndTheInteropPicture) {
+TEST(JpegDecoder, DecodesProgressive) {
     const auto progressive = DecodeJpeg(JpegFiles::Fixture("progressive.jpg"));
     ASSERT_TRUE(progressive);
     EXPECT_EQ(progressive.Value().Size(), (TSize{40, 24}));
@@ -61,7 +61,10 @@ TEST(JpegDecoder, DecodesProgressiveAndTheInteropPicture) {
     // ends a little.
     ExpectNearColour(progressive.Value().Pixel(39, 0), 255, 0, 128, "top right", 10);
     ExpectNearColour(progressive.Value().Pixel(0, 23), 0, 255, 128, "bottom left", 10);
+}
 
+TEST(JpegDecoderInterop, DecodesTheRealPicture) {
+    FB_SKIP_WITHOUT_INTEROP();
     const auto interop = DecodeJpeg(JpegFiles::InteropPicture());
     ASSERT_TRUE(interop);
     EXPECT_EQ(interop.Value().Size(), (TSize{32, 32}));

@@ -1,11 +1,10 @@
 #pragma once
 // The JPEG files the graphics tests read: fixtures made by data/make_fixtures.py and the real
-// file from the shared interop data.
+// file from the interop data (tests that read it skip without the data).
+
+#include "tests/support/InteropData.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,19 +12,13 @@ namespace JpegFiles {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline Bytes ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot read " + path);
-    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 inline Bytes Fixture(const std::string& name) {
-    return ReadFile(std::string(FB_GRAPHICS_TEST_DATA) + "/" + name);
+    return TestData::ReadBytes(std::string(FB_GRAPHICS_TEST_DATA) + "/" + name);
 }
 
 // 32x32 baseline, 4:2:0, JFIF 1.01 at 96 dpi.
 inline Bytes InteropPicture() {
-    return ReadFile(std::string(FB_INTEROP_DIR) + "/picture/jpeg-payload-inner.jpg");
+    return TestData::ReadBytes(TestData::InteropDir() / "picture/jpeg-payload-inner.jpg");
 }
 
 // Offset of the first marker with this code (the 0xFF byte), or the size if there is none.

@@ -26,6 +26,7 @@ struct HeaderCase {
     std::vector<Sampling> Components;
     JpegDensityUnit Units;
     int XDensity, YDensity;
+    bool Interop = false; // reads the interop data
 };
 
 // Expected values as djpeg -verbose reports them for each file.
@@ -38,7 +39,8 @@ const HeaderCase HeaderCases[] = {
      {{2, 2}, {1, 1}, {1, 1}},
      JpegDensityUnit::PerInch,
      96,
-     96},
+     96,
+     true},
     {"FlatColours",
      [] { return JpegFiles::Fixture("flat-colours.jpg"); },
      32,
@@ -72,6 +74,7 @@ class JpegHeaderFiles : public testing::TestWithParam<HeaderCase> {};
 
 TEST_P(JpegHeaderFiles, ReportsFrameAndJfif) {
     const HeaderCase& expected = GetParam();
+    if (expected.Interop) FB_SKIP_WITHOUT_INTEROP();
     const auto result = ReadJpegHeader(expected.Load());
     ASSERT_TRUE(result) << Graphics::JpegErrorText(result.Error());
     const Graphics::JpegInfo& info = result.Value();
@@ -114,18 +117,25 @@ TEST(JpegHeader, ReportsExifSegmentLengthAndWorksWithoutJfif) {
     EXPECT_EQ(result.Value().Width, 32);
 }
 
-TEST(JpegHeader, EveryCutBeforeTheFrameEndsIsTruncation) {
-    for (const Bytes& jpeg : {JpegFiles::InteropPicture(), JpegFiles::Fixture("progressive.jpg")}) {
-        const std::size_t sof =
-            std::min(JpegFiles::FindMarker(jpeg, 0xC0), JpegFiles::FindMarker(jpeg, 0xC2));
-        const std::size_t frameEnd = sof + 2 + (std::size_t(jpeg[sof + 2]) << 8 | jpeg[sof + 3]);
-        for (std::size_t length = 2; length < frameEnd; ++length) {
-            const auto result = ReadJpegHeader(std::span(jpeg.data(), length));
-            ASSERT_TRUE(result.IsError()) << length;
-            EXPECT_EQ(result.Error(), JpegError::Truncated) << length;
-        }
-        EXPECT_TRUE(ReadJpegHeader(std::span(jpeg.data(), frameEnd)));
+void ExpectEveryCutBeforeTheFrameEndIsTruncation(const Bytes& jpeg) {
+    const std::size_t sof =
+        std::min(JpegFiles::FindMarker(jpeg, 0xC0), JpegFiles::FindMarker(jpeg, 0xC2));
+    const std::size_t frameEnd = sof + 2 + (std::size_t(jpeg[sof + 2]) << 8 | jpeg[sof + 3]);
+    for (std::size_t length = 2; length < frameEnd; ++length) {
+        const auto result = ReadJpegHeader(std::span(jpeg.data(), length));
+        ASSERT_TRUE(result.IsError()) << length;
+        EXPECT_EQ(result.Error(), JpegError::Truncated) << length;
     }
+    EXPECT_TRUE(ReadJpegHeader(std::span(jpeg.data(), frameEnd)));
+}
+
+TEST(JpegHeader, EveryCutBeforeTheFrameEndsIsTruncation) {
+    ExpectEveryCutBeforeTheFrameEndIsTruncation(JpegFiles::Fixture("progressive.jpg"));
+}
+
+TEST(JpegHeaderInterop, EveryCutBeforeTheFrameEndsIsTruncation) {
+    FB_SKIP_WITHOUT_INTEROP();
+    ExpectEveryCutBeforeTheFrameEndIsTruncation(JpegFiles::InteropPicture());
 }
 
 // Each case spoils the flat-colours file (baseline, SOF0 after SOI, APP0 and two DQT) in one

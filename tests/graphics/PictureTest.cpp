@@ -12,7 +12,9 @@ using JpegFiles::Bytes;
 
 // A payload as a picture control stores it: class name, 4-byte length, the file.
 Bytes Payload(const std::string& className, const Bytes& file, std::size_t claimedLength) {
-    Bytes payload{static_cast<std::uint8_t>(className.size())};
+    Bytes payload;
+    payload.reserve(1 + className.size() + 4 + file.size());
+    payload.push_back(static_cast<std::uint8_t>(className.size()));
     payload.insert(payload.end(), className.begin(), className.end());
     for (int shift = 0; shift < 32; shift += 8)
         payload.push_back(static_cast<std::uint8_t>(claimedLength >> shift));
@@ -30,10 +32,15 @@ protected:
     static void SetUpTestSuite() { TPicture::RegisterFileFormat(JpegClassA); }
 };
 
-TEST_F(Picture, ReadsTheRealPayloadHeaderOnly) {
+// The cases on the real picture the library wrote.
+class PictureInterop : public Picture {
+protected:
+    void SetUp() override { FB_SKIP_WITHOUT_INTEROP(); }
+};
+
+TEST_F(PictureInterop, ReadsTheRealPayloadHeaderOnly) {
     TPicture picture;
-    const Bytes payload =
-        JpegFiles::ReadFile(std::string(FB_INTEROP_DIR) + "/picture/jpeg-payload.bin");
+    const Bytes payload = TestData::ReadBytes(TestData::InteropDir() / "picture/jpeg-payload.bin");
     ASSERT_TRUE(picture.SetData(payload));
     auto* jpeg = dynamic_cast<TJPEGImage*>(picture.Graphic());
     ASSERT_NE(jpeg, nullptr);
@@ -48,7 +55,7 @@ TEST_F(Picture, FindsClassesByExactName) {
     EXPECT_EQ(TPicture::FindGraphicClass("tjpegimage"), nullptr);
 }
 
-TEST_F(Picture, AnUnregisteredClassLeavesItEmptyWithoutError) {
+TEST_F(PictureInterop, AnUnregisteredClassLeavesItEmptyWithoutError) {
     const Bytes file = JpegFiles::InteropPicture();
     for (const char* name : {"TJpegImage", "TPngImage", ""}) {
         TPicture picture;
@@ -57,7 +64,7 @@ TEST_F(Picture, AnUnregisteredClassLeavesItEmptyWithoutError) {
     }
 }
 
-TEST_F(Picture, MalformedPayloadsAreRefused) {
+TEST_F(PictureInterop, MalformedPayloadsAreRefused) {
     const Bytes file = JpegFiles::InteropPicture();
     Bytes nameTooLong{40, 'T', 'J'};
     const Bytes cases[] = {
@@ -86,7 +93,7 @@ struct Target {
     }
 };
 
-TEST_F(Picture, DecodesOnceOnFirstDrawAndFillsTheRectangle) {
+TEST_F(PictureInterop, DecodesOnceOnFirstDrawAndFillsTheRectangle) {
     TPicture picture;
     ASSERT_TRUE(picture.SetData(Payload("TJPEGImage", JpegFiles::InteropPicture())));
     auto& jpeg = dynamic_cast<TJPEGImage&>(*picture.Graphic());
@@ -106,7 +113,7 @@ TEST_F(Picture, DecodesOnceOnFirstDrawAndFillsTheRectangle) {
     EXPECT_EQ(jpeg.DecodeCount(), 1);
 }
 
-TEST_F(Picture, CorruptAndTruncatedFilesDrawNothing) {
+TEST_F(PictureInterop, CorruptAndTruncatedFilesDrawNothing) {
     Bytes corrupt = JpegFiles::InteropPicture();
     for (std::size_t i = corrupt.size() / 2; i < corrupt.size() - 2; ++i)
         corrupt[i] = 0xFF;

@@ -138,7 +138,11 @@ TEST_P(ScalerSizes, KeepsColourWithinAlpha) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ScalerSizes, testing::ValuesIn(SizeCases));
+INSTANTIATE_TEST_SUITE_P(Sizes, ScalerSizes, testing::ValuesIn(SizeCases), [](const auto& test) {
+    const SizeCase& c = test.param;
+    return std::to_string(c.SourceWidth) + 'x' + std::to_string(c.SourceHeight) + "To" +
+           std::to_string(c.Width) + 'x' + std::to_string(c.Height);
+});
 
 struct ShrinkCase {
     int Width, Height; // from 150x140 with a stroke every 9 pixels
@@ -177,7 +181,11 @@ TEST_P(ScalerShrinksStrokes, EveryStrokeStaysVisible) {
 INSTANTIATE_TEST_SUITE_P(TwoToThreePointSeven, ScalerShrinksStrokes,
                          testing::Values(ShrinkCase{75, 70}, ShrinkCase{60, 56}, ShrinkCase{50, 47},
                                          ShrinkCase{41, 38}, ShrinkCase{75, 38},
-                                         ShrinkCase{41, 70}));
+                                         ShrinkCase{41, 70}),
+                         [](const auto& test) {
+                             return "To" + std::to_string(test.param.Width) + 'x' +
+                                    std::to_string(test.param.Height);
+                         });
 
 // A filter that blends straight (not premultiplied) colour darkens towards the transparent
 // neighbours; premultiplied blending keeps the colour wherever there is any alpha.

@@ -7,7 +7,8 @@ if(NOT status EQUAL 0)
     message(FATAL_ERROR "cmake --install failed")
 endif()
 set(expected bin/fridgeboard-a bin/fridgeboard-b
-    share/applications/fridgeboard-a.desktop share/applications/fridgeboard-b.desktop)
+    share/applications/fridgeboard-a.desktop share/applications/fridgeboard-b.desktop
+    share/icons/hicolor/scalable/apps/fridgeboard.svg)
 foreach(size 16 32 48 64 128 256)
     list(APPEND expected share/icons/hicolor/${size}x${size}/apps/fridgeboard.png)
 endforeach()
@@ -17,6 +18,13 @@ foreach(file IN LISTS expected)
     endif()
 endforeach()
 foreach(edition a b)
+    set(entry ${PREFIX}/share/applications/fridgeboard-${edition}.desktop)
+    execute_process(COMMAND desktop-file-validate ${entry}
+                    RESULT_VARIABLE status OUTPUT_VARIABLE complaints ERROR_VARIABLE complaints)
+    # It exits 0 on hints too; any line it prints is a fault in the entry.
+    if(NOT status EQUAL 0 OR NOT complaints STREQUAL "")
+        message(FATAL_ERROR "desktop-file-validate: ${complaints}")
+    endif()
     file(STRINGS ${PREFIX}/share/applications/fridgeboard-${edition}.desktop lines)
     # The window's WM_CLASS class is the program's name with a capital first letter.
     if(NOT "StartupWMClass=Fridgeboard-${edition}" IN_LIST lines OR

@@ -19,25 +19,31 @@ using namespace StreamTest;
 struct InteropFile {
     std::string Name; // e.g. "a/amzi_hello_hello"
     Dialect Language;
+    bool HasText; // the library's own text form lies beside the binary
 
     std::filesystem::path Binary() const { return InteropDir() / (Name + ".bin"); }
     std::filesystem::path Text() const { return InteropDir() / (Name + ".txt"); }
-    bool HasText() const { return std::filesystem::exists(Text()); }
 };
 
 void PrintTo(const InteropFile& file, std::ostream* out) {
     *out << file.Name;
 }
 
-std::vector<InteropFile> AllFiles() {
-    std::vector<InteropFile> files;
-    for (auto [folder, dialect] : {std::pair{"a", Dialect::A}, std::pair{"b", Dialect::B}})
-        for (const auto& entry : std::filesystem::directory_iterator(InteropDir() / folder))
-            if (entry.path().extension() == ".bin")
-                files.push_back(
-                    {std::string(folder) + '/' + entry.path().stem().string(), dialect});
-    std::sort(files.begin(), files.end(),
-              [](const InteropFile& x, const InteropFile& y) { return x.Name < y.Name; });
+// The files are named here rather than listed from the folder, so the cases exist (and show as
+// skipped) without the data, and a file gone missing fails its case instead of vanishing.
+const InteropFile AllFiles[] = {
+    {"a/amzi_deltest_test", Dialect::A, true},   {"a/amzi_eq_eqmain", Dialect::A, true},
+    {"a/amzi_hello_hello", Dialect::A, true},    {"a/amzi_proxs_pxmain", Dialect::A, true},
+    {"a/amzi_ssched_main", Dialect::A, true},    {"a/g32_image32_mainunit", Dialect::A, false},
+    {"a/g32_rotate_mainunit", Dialect::A, true}, {"a/g32_transform_mainunit", Dialect::A, false},
+    {"b/dargui_TAboutForm", Dialect::B, true},   {"b/dargui_TMainForm", Dialect::B, true},
+    {"b/simthyr_TValuesPlot", Dialect::B, true}, {"b/turbobird_TfmViewView", Dialect::B, true},
+    {"b/winff_TForm1", Dialect::B, true},
+};
+
+std::vector<InteropFile> FilesWithText() {
+    std::vector<InteropFile> files(std::begin(AllFiles), std::end(AllFiles));
+    std::erase_if(files, [](const InteropFile& file) { return !file.HasText; });
     return files;
 }
 
@@ -73,7 +79,10 @@ void Properties(ObjectRecord& record, const std::string& path,
         Properties(child, here, found);
 }
 
-class InteropTest : public ::testing::TestWithParam<InteropFile> {};
+class InteropTest : public ::testing::TestWithParam<InteropFile> {
+protected:
+    void SetUp() override { FB_SKIP_WITHOUT_INTEROP(); }
+};
 
 TEST_P(InteropTest, BinaryWritesBackByteForByte) {
     const InteropFile& file = GetParam();
@@ -172,13 +181,7 @@ std::string TestName(const ::testing::TestParamInfo<InteropFile>& info) {
     return name;
 }
 
-std::vector<InteropFile> FilesWithText() {
-    std::vector<InteropFile> files = AllFiles();
-    std::erase_if(files, [](const InteropFile& file) { return !file.HasText(); });
-    return files;
-}
-
-INSTANTIATE_TEST_SUITE_P(Interop, InteropTest, ::testing::ValuesIn(AllFiles()), TestName);
+INSTANTIATE_TEST_SUITE_P(Interop, InteropTest, ::testing::ValuesIn(AllFiles), TestName);
 INSTANTIATE_TEST_SUITE_P(Interop, InteropTextTest, ::testing::ValuesIn(FilesWithText()), TestName);
 
 // Facts the interop README states about particular files.
@@ -201,19 +204,39 @@ Reading Read(const std::string& name, Dialect dialect) {
     return reading;
 }
 
+class InteropFacts : public ::testing::Test {
+protected:
+    void SetUp() override { FB_SKIP_WITHOUT_INTEROP(); }
+};
+
+// The list above is the folder's whole content, so a file added there is not left untested.
+TEST_F(InteropFacts, TheCaseListNamesEveryFileInTheFolder) {
+    std::vector<std::string> inFolder, listed;
+    for (const char* folder : {"a", "b"})
+        for (const auto& entry : std::filesystem::directory_iterator(InteropDir() / folder))
+            inFolder.push_back(std::string(folder) + '/' + entry.path().filename().string());
+    for (const InteropFile& file : AllFiles) {
+        listed.push_back(file.Name + ".bin");
+        if (file.HasText) listed.push_back(file.Name + ".txt");
+    }
+    std::sort(inFolder.begin(), inFolder.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(inFolder, listed);
+}
+
 const Property* Find(const ObjectRecord& record, std::string_view name) {
     for (const Property& property : record.Properties)
         if (property.Name == name) return &property;
     return nullptr;
 }
 
-TEST(InteropFacts, TransformFormHas62ObjectsSixDeep) {
+TEST_F(InteropFacts, TransformFormHas62ObjectsSixDeep) {
     Reading reading = Read("a/g32_transform_mainunit", Dialect::A);
     EXPECT_EQ(reading.Objects, 62u);
     EXPECT_EQ(reading.Depth, 6u);
 }
 
-TEST(InteropFacts, InlineRecordAndUnnamedObjects) {
+TEST_F(InteropFacts, InlineRecordAndUnnamedObjects) {
     Reading reading = Read("b/turbobird_TfmViewView", Dialect::B);
     const ObjectRecord& editor = reading.Root.Children[2];
     EXPECT_EQ(editor.Name, "seScript");
@@ -227,7 +250,7 @@ TEST(InteropFacts, InlineRecordAndUnnamedObjects) {
               std::string::npos);
 }
 
-TEST(InteropFacts, ExtendedScaleIsOne) {
+TEST_F(InteropFacts, ExtendedScaleIsOne) {
     Reading reading = Read("a/g32_rotate_mainunit", Dialect::A);
     const Property* scale = Find(reading.Root.Children[0], "Scale");
     ASSERT_NE(scale, nullptr);
@@ -235,7 +258,7 @@ TEST(InteropFacts, ExtendedScaleIsOne) {
     EXPECT_EQ(ExtendedToDouble(scale->Data.ExtendedBytes), 1.0);
 }
 
-TEST(InteropFacts, PictureDataKeepsItsPngClassName) {
+TEST_F(InteropFacts, PictureDataKeepsItsPngClassName) {
     Reading reading = Read("b/dargui_TAboutForm", Dialect::B);
     const Property* picture = nullptr;
     for (const ObjectRecord& child : reading.Root.Children)
@@ -246,7 +269,7 @@ TEST(InteropFacts, PictureDataKeepsItsPngClassName) {
     EXPECT_EQ(picture->Data.Bytes.substr(1, 23), "TPortableNetworkGraphic");
 }
 
-TEST(InteropFacts, FormFileHeaderNamesTheClassInUpperCase) {
+TEST_F(InteropFacts, FormFileHeaderNamesTheClassInUpperCase) {
     std::vector<std::uint8_t> bytes = ReadBytes(InteropDir() / "a/amzi_hello_hello.bin");
     auto contents = ReadFormFile(bytes);
     ASSERT_TRUE(contents) << contents.Error().Message();

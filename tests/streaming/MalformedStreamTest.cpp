@@ -144,7 +144,8 @@ TEST(MalformedStreamTest, TooManyObjectsCountsAcrossTheTree) {
     EXPECT_EQ(result.Error().Offset, 4 + 9 + 1 + 5 * (MaxObjects - 1));
 }
 
-TEST(MalformedStreamTest, EveryTruncationOfARealStreamFailsCleanly) {
+TEST(MalformedStreamInterop, EveryTruncationOfARealStreamFailsCleanly) {
+    FB_SKIP_WITHOUT_INTEROP();
     // Every cut through the first records (the inline prefix sits at 401), then every 13th.
     std::vector<std::uint8_t> bytes = ReadBytes(InteropDir() / "b/turbobird_TfmViewView.bin");
     for (std::size_t size = 0; size < bytes.size(); size += size < 1024 ? 1 : 13) {

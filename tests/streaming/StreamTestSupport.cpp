@@ -1,26 +1,10 @@
 #include "StreamTestSupport.h"
 
 #include <bit>
-#include <fstream>
-#include <iterator>
 
 namespace StreamTest {
 
 using namespace Streaming;
-
-std::filesystem::path InteropDir() {
-    return FB_INTEROP_DIR;
-}
-
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 Bytes& Bytes::Byte(std::uint8_t value) {
     FData.push_back(value);

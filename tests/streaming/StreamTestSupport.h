@@ -1,7 +1,8 @@
 #pragma once
-// Helpers for the stream tests: files from the interop folder, streams assembled by hand, and a
-// structural comparison of trees that names the first difference.
+// Helpers for the stream tests: files from the interop folder (see InteropData.h), streams
+// assembled by hand, and a structural comparison of trees that names the first difference.
 
+#include "tests/support/InteropData.h"
 #include "toolkit/streaming/StreamTree.h"
 
 #include <cstdint>
@@ -15,9 +16,9 @@
 
 namespace StreamTest {
 
-std::filesystem::path InteropDir();
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);
-std::string ReadText(const std::filesystem::path& path);
+using TestData::InteropDir;
+using TestData::ReadBytes;
+using TestData::ReadText;
 
 // Little-endian bytes written the way a stream lays them out.
 class Bytes {

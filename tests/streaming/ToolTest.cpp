@@ -51,7 +51,16 @@ protected:
     std::filesystem::path FDir;
 };
 
-TEST_F(ToolTest, CompilesTextToTheFormFileTheLibraryWrote) {
+// The converter on the real streams and text forms, where the data is at hand.
+class ToolInteropTest : public ToolTest {
+protected:
+    void SetUp() override {
+        ToolTest::SetUp();
+        FB_SKIP_WITHOUT_INTEROP();
+    }
+};
+
+TEST_F(ToolInteropTest, CompilesTextToTheFormFileTheLibraryWrote) {
     std::filesystem::path source = InteropDir() / "a/amzi_eq_eqmain.txt";
     ToolRun run =
         RunTool("compile --dialect a --form-file " + source.string() + ' ' + Path("out.dfm"));
@@ -60,14 +69,14 @@ TEST_F(ToolTest, CompilesTextToTheFormFileTheLibraryWrote) {
     EXPECT_EQ(ReadBytes(Path("out.dfm")), ReadBytes(InteropDir() / "a/amzi_eq_eqmain.bin"));
 }
 
-TEST_F(ToolTest, CompilesTextToARawStream) {
+TEST_F(ToolInteropTest, CompilesTextToARawStream) {
     std::filesystem::path source = InteropDir() / "b/winff_TForm1.txt";
     ToolRun run = RunTool("compile --dialect b " + source.string() + ' ' + Path("out.bin"));
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     EXPECT_EQ(ReadBytes(Path("out.bin")), ReadBytes(InteropDir() / "b/winff_TForm1.bin"));
 }
 
-TEST_F(ToolTest, DecompilesFormFilesAndRawStreams) {
+TEST_F(ToolInteropTest, DecompilesFormFilesAndRawStreams) {
     for (const char* name : {"a/amzi_hello_hello", "b/dargui_TMainForm"}) {
         Dialect dialect = name[0] == 'a' ? Dialect::A : Dialect::B;
         std::filesystem::path source = InteropDir() / (std::string(name) + ".bin");

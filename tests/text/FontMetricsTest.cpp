@@ -71,7 +71,8 @@ TEST_P(CellHeight, PositiveHeightIsTheWholeCell) {
                 GetParam() * face.WinAscent() / double(face.WinAscent() + face.WinDescent()), 0.5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CellHeight, testing::Values(1, 13, 16, 21, 38, 100));
+INSTANTIATE_TEST_SUITE_P(Table, CellHeight, testing::Values(1, 13, 16, 21, 38, 100),
+                         [](const auto& test) { return "Height" + std::to_string(test.param); });
 
 TEST(TextWidth, EmptyTextIsZeroWide) {
     for (const FontRequest& request : {LabelFonts::ReminderFont(), LabelFonts::PlantsFont()})

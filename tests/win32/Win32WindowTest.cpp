@@ -37,7 +37,7 @@ struct Recorder final : Platform::WindowEvents {
     }
     void MouseMove(TPoint at) override { Log.push_back("move " + At(at)); }
     void Resized(TSize client) override { Log.push_back("resized " + Of(client)); }
-    void Paint(Graphics::Bitmap& surface, const TRect& damage) override {
+    void PaintClient(Graphics::Bitmap& surface, const TRect& damage) override {
         PaintedSurface = surface.Size();
         Damage.push_back(damage);
     }

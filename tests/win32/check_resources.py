@@ -94,6 +94,9 @@ def check_manifest(edition, text):
 
     awareness = [e.text.strip() for e in all_named("dpiAware")]
     check("manifest dpiAware", awareness == [dpi_aware], str(awareness))
+    # The newer element would override dpiAware from Windows 10 1607 on.
+    newer = [e.text for e in all_named("dpiAwareness")]
+    check("manifest has no dpiAwareness", newer == [], str(newer))
     controls = [e.attrib for e in all_named("assemblyIdentity")
                 if e.get("name") == "Microsoft.Windows.Common-Controls"]
     check("manifest depends on common controls 6", controls == [{

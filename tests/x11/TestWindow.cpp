@@ -111,7 +111,7 @@ public:
         FSize = client;
         std::printf("resized %d %d\n", client.Width, client.Height);
     }
-    void Paint(Graphics::Bitmap& surface, const TRect& damage) override {
+    void PaintClient(Graphics::Bitmap& surface, const TRect& damage) override {
         for (int y = damage.Top; y < damage.Bottom; ++y)
             for (int x = damage.Left; x < damage.Right; ++x)
                 surface.Row(y)[x] = FColour;

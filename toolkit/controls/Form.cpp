@@ -172,7 +172,7 @@ void TCustomForm::Resized(TSize client) {
     InvalidateRect(ClientRect());
 }
 
-void TCustomForm::Paint(Graphics::Bitmap& surface, const TRect& damage) {
+void TCustomForm::PaintClient(Graphics::Bitmap& surface, const TRect& damage) {
     Graphics::Canvas canvas(surface, damage);
     // Painting starts at the topmost control that covers the whole damage opaquely, so an
     // ordinary repaint over the background picture only copies pixels.

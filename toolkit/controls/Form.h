@@ -66,7 +66,7 @@ private:
     void MouseUp(Platform::MouseButton button, TPoint at) override;
     void MouseMove(TPoint at) override;
     void Resized(TSize client) override;
-    void Paint(Graphics::Bitmap& surface, const TRect& damage) override;
+    void PaintClient(Graphics::Bitmap& surface, const TRect& damage) override;
     void DpiChanged(int newDpi, std::optional<TSize> systemClient) override;
     void CloseRequested() override { Close(); }
     // Whether this form scales its layout to the DPI of the monitor it is on.

@@ -96,7 +96,7 @@ void TLabel::AdjustBounds() {
     // its font is not complete yet.
     if (!FAutoSize || !Form() || Loading()) return;
     std::u32string text = ShownText();
-    if (text.empty()) text = U" ";
+    if (text.empty()) text.push_back(U' ');
     const Text::TextExtent extent = Font().Handle().Measure(text);
     const TRect old = BoundsRect();
     MoveTo(TRect::FromBounds(Left(), Top(), extent.Width, extent.Height));

@@ -26,7 +26,7 @@ public:
     // The client area has a new size in device pixels.
     virtual void Resized(TSize client) = 0;
     // Draw `damage` into `surface`, which has the client size; the backend presents it after.
-    virtual void Paint(Graphics::Bitmap& surface, const TRect& damage) = 0;
+    virtual void PaintClient(Graphics::Bitmap& surface, const TRect& damage) = 0;
     // The DPI the window is shown at changed. When the system already gave the window a new
     // size for it (Windows' suggested rectangle), `systemClient` holds that size.
     virtual void DpiChanged(int newDpi, std::optional<TSize> systemClient) = 0;

@@ -24,7 +24,7 @@ int LowBitExponent(const ExtendedParts& parts) {
 void StripTrailingZeros(Decimal& value) {
     std::size_t last = value.Digits.find_last_not_of('0');
     if (last == std::string::npos) {
-        value.Digits = "0";
+        value.Digits.assign(1, '0');
         value.Exponent = 0;
         return;
     }
@@ -180,7 +180,7 @@ Decimal RoundDecimal(const Decimal& value, std::size_t significantDigits) {
         else
             ++result.Digits[i - 1];
     }
-    if (result.Digits.empty()) result.Digits = "0";
+    if (result.Digits.empty()) result.Digits.assign(1, '0');
     StripTrailingZeros(result);
     return result;
 }

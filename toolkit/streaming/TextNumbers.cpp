@@ -112,8 +112,11 @@ bool FixedEighteen(const Decimal& exact, Decimal& rounded, std::string& text) {
         all = rounded.Digits;
     }
     all.resize(static_cast<std::size_t>(point + 18), '0');
-    text = (exact.Negative ? "-" : "") + all.substr(0, static_cast<std::size_t>(point)) + '.' +
-           all.substr(static_cast<std::size_t>(point));
+    text.clear();
+    if (exact.Negative) text += '-';
+    text.append(all, 0, static_cast<std::size_t>(point));
+    text += '.';
+    text.append(all, static_cast<std::size_t>(point));
     return true;
 }
 

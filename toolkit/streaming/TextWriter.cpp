@@ -138,7 +138,11 @@ private:
         const std::string_view file = std::string_view(bytes).substr(fileStart);
         for (const FileReference& reference : FReferences) {
             if (reference.Bytes != file) continue;
-            FText += "{" + Quote(bytes.substr(1, nameLength)) + " @" + Quote(reference.Path) + "}";
+            FText += '{';
+            FText += Quote(bytes.substr(1, nameLength));
+            FText += " @";
+            FText += Quote(reference.Path);
+            FText += '}';
             return true;
         }
         return false;

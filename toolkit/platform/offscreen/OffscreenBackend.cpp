@@ -60,7 +60,7 @@ void Window::ChangeDpi(int dpi) {
 
 TRect Window::PaintPending() {
     const TRect damage = std::exchange(FDamage, TRect{});
-    if (FShown && !damage.IsEmpty()) FEvents.Paint(FSurface, damage);
+    if (FShown && !damage.IsEmpty()) FEvents.PaintClient(FSurface, damage);
     return damage;
 }
 

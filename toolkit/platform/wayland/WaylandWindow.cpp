@@ -179,7 +179,7 @@ void WaylandWindow::Refresh() {
     const std::vector<TRect> changed = FUnpresented.Take();
     for (const TRect& stale : buffer->Stale().Take()) {
         const TRect rect = stale.Intersect(buffer->Pixels().Bounds());
-        if (!rect.IsEmpty()) FEvents.Paint(buffer->Pixels(), rect);
+        if (!rect.IsEmpty()) FEvents.PaintClient(buffer->Pixels(), rect);
     }
 
     wl_surface_attach(FSurface, buffer->Handle(), 0, 0);

@@ -175,7 +175,7 @@ void Win32Window::Paint() {
             .Intersect(FSurface.Pixels().Bounds());
     if (screen && !damage.IsEmpty()) {
         GdiFlush(); // the last BitBlt may still be reading the buffer
-        FEvents.Paint(FSurface.Pixels(), damage);
+        FEvents.PaintClient(FSurface.Pixels(), damage);
         BitBlt(screen, damage.Left, damage.Top, damage.Width(), damage.Height(), FSurface.Dc(),
                damage.Left, damage.Top, SRCCOPY);
     }

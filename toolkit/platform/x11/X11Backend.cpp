@@ -5,7 +5,8 @@
 //  - painting into a back buffer of our own pixel words, presented per damaged rectangle with
 //    MIT-SHM where the server offers it and plain images otherwise, never cleared in between;
 //  - left, middle and right buttons and motion, pointer grabs for capture;
-//  - close through WM_DELETE_WINDOW; minimising, maximising and resizing keep it running;
+//  - close through WM_DELETE_WINDOW, and the same when another client destroys the window;
+//    minimising, maximising and resizing keep it running; _NET_WM_PING is answered;
 //  - Xft.dpi from the root's RESOURCE_MANAGER, followed while the program runs.
 // Not supported: keyboard input, cursors, multiple screens, per-monitor DPI.
 //

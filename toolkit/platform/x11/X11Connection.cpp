@@ -5,11 +5,13 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <optional>
+#include <vector>
 
 namespace Platform::X11 {
 
@@ -26,12 +28,17 @@ std::string DisplayNameForMessages() {
 
 bool TrapActive = false;
 bool TrapCaught = false;
+// Kept for the program's life: errors for requests in flight may come any time later.
+std::vector<XID> DestroyedElsewhere;
 
 int OnProtocolError(Display* display, XErrorEvent* error) {
     if (TrapActive) {
         TrapCaught = true;
         return 0;
     }
+    if ((error->error_code == BadWindow || error->error_code == BadDrawable) &&
+        std::ranges::find(DestroyedElsewhere, error->resourceid) != DestroyedElsewhere.end())
+        return 0;
     char text[256] = {};
     XGetErrorText(display, error->error_code, text, sizeof text);
     WriteErrorLine(std::string("X protocol error: ") + text + " (request " +
@@ -129,15 +136,20 @@ Result<std::unique_ptr<Connection>, ConnectionFailure> Connection::Open() {
     connection->FSharedMemory = XShmQueryExtension(display);
 
     // One round trip for all of them.
-    const char* names[] = {"WM_PROTOCOLS",       "WM_DELETE_WINDOW", "_NET_WM_NAME",
-                           "_NET_WM_ICON_NAME",  "_NET_WM_ICON",     "_NET_WM_PID",
-                           "_NET_FRAME_EXTENTS", "UTF8_STRING",      "RESOURCE_MANAGER"};
+    const char* names[] = {"WM_PROTOCOLS",    "WM_DELETE_WINDOW",   "_NET_WM_PING",
+                           "_NET_WM_NAME",    "_NET_WM_ICON_NAME",  "_NET_WM_ICON",
+                           "_NET_WM_PID",     "_NET_FRAME_EXTENTS", "UTF8_STRING",
+                           "RESOURCE_MANAGER"};
     Atom atoms[std::size(names)] = {};
     XInternAtoms(display, const_cast<char**>(names), static_cast<int>(std::size(names)), False,
                  atoms);
     connection->FAtoms = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4],
-                          atoms[5], atoms[6], atoms[7], atoms[8]};
+                          atoms[5], atoms[6], atoms[7], atoms[8], atoms[9]};
     return connection;
+}
+
+void Connection::MarkDestroyedElsewhere(::Window window) {
+    DestroyedElsewhere.push_back(window);
 }
 
 Connection::~Connection() {

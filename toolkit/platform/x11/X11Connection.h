@@ -24,6 +24,7 @@ std::string DescribeFailure(ConnectionFailure failure);
 struct Atoms {
     Atom WmProtocols;
     Atom WmDeleteWindow;
+    Atom NetWmPing;
     Atom NetWmName;
     Atom NetWmIconName;
     Atom NetWmIcon;
@@ -55,6 +56,10 @@ public:
 
     // The RESOURCE_MANAGER text as the root window holds it now.
     std::string ReadResources() const;
+
+    // A window of ours that another client destroyed. Requests already sent to it fail with
+    // BadWindow or BadDrawable; those errors are expected then, not a reason to stop.
+    static void MarkDestroyedElsewhere(::Window window);
 
 private:
     Connection() = default;

@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -83,7 +84,7 @@ X11Window::~X11Window() {
     FOnDestroy(this);
     if (FCaptured) XUngrabPointer(FConnection.Handle(), CurrentTime);
     XFreeGC(FConnection.Handle(), FGc);
-    XDestroyWindow(FConnection.Handle(), FHandle);
+    if (!FDestroyedElsewhere) XDestroyWindow(FConnection.Handle(), FHandle);
     XFlush(FConnection.Handle());
 }
 
@@ -115,8 +116,8 @@ void X11Window::SetIdentity(const WindowParams& params) {
     XClassHint classHint{instance.data(), className.data()};
     XSetClassHint(display, FHandle, &classHint);
 
-    Atom protocols[] = {atoms.WmDeleteWindow};
-    XSetWMProtocols(display, FHandle, protocols, 1);
+    Atom protocols[] = {atoms.WmDeleteWindow, atoms.NetWmPing};
+    XSetWMProtocols(display, FHandle, protocols, static_cast<int>(std::size(protocols)));
 
     // _NET_WM_PID means something only together with the machine it is on.
     char host[HOST_NAME_MAX + 1] = {};
@@ -245,13 +246,33 @@ void X11Window::HandleEvent(const XEvent& event) {
             FEvents.MouseMove({event.xmotion.x, event.xmotion.y});
         break;
     case ClientMessage:
-        if (event.xclient.message_type == FConnection.Names().WmProtocols &&
-            static_cast<Atom>(event.xclient.data.l[0]) == FConnection.Names().WmDeleteWindow)
-            FEvents.CloseRequested();
+        if (event.xclient.message_type == FConnection.Names().WmProtocols) {
+            const auto protocol = static_cast<Atom>(event.xclient.data.l[0]);
+            if (protocol == FConnection.Names().WmDeleteWindow) FEvents.CloseRequested();
+            if (protocol == FConnection.Names().NetWmPing) AnswerPing(event.xclient);
+        }
+        break;
+    case DestroyNotify:
+        // Another client destroyed the window (ours is destroyed only with this object, which
+        // the backend has stopped dispatching to by then): the same end as a close.
+        FDestroyedElsewhere = true;
+        Connection::MarkDestroyedElsewhere(FHandle);
+        FEvents.CloseRequested();
         break;
     default:
         break;
     }
+}
+
+// The desktop asks whether we still handle events, to tell a hung program from a busy one: the
+// same message goes back to the root window, naming it as the window.
+void X11Window::AnswerPing(const XClientMessageEvent& ping) {
+    XEvent reply{};
+    reply.xclient = ping;
+    reply.xclient.window = FConnection.Root();
+    XSendEvent(FConnection.Handle(), FConnection.Root(), False,
+               SubstructureNotifyMask | SubstructureRedirectMask, &reply);
+    XFlush(FConnection.Handle());
 }
 
 // Some window managers place a window where they like even when asked for a position; moving it
@@ -285,7 +306,7 @@ void X11Window::MoveToRequestedPosition() {
 }
 
 void X11Window::Refresh() {
-    if (FUnpainted.IsEmpty() && FUnpresented.IsEmpty()) return;
+    if (FDestroyedElsewhere || (FUnpainted.IsEmpty() && FUnpresented.IsEmpty())) return;
     if (!FUnpainted.IsEmpty()) {
         if (FSurface.Size() != FClientSize) {
             FSurface.Resize(FClientSize);
@@ -297,7 +318,7 @@ void X11Window::Refresh() {
             // Damage from before a shrink can reach past the new size.
             const TRect rect = damage.Intersect(pixels.Bounds());
             if (rect.IsEmpty()) continue;
-            FEvents.Paint(pixels, rect);
+            FEvents.PaintClient(pixels, rect);
             FUnpresented.Add(rect);
         }
     }

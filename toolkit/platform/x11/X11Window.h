@@ -37,6 +37,7 @@ private:
     void SetText(Atom legacy, Atom utf8, std::string_view text);
     void MoveToRequestedPosition();
     void HandleButton(const XButtonEvent& event, bool pressed);
+    void AnswerPing(const XClientMessageEvent& ping);
     bool Reaches(TPoint at) const;
 
     Connection& FConnection;
@@ -51,6 +52,7 @@ private:
     std::optional<TPoint> FRequestedPosition;
     bool FMapped = false;
     bool FCaptured = false;
+    bool FDestroyedElsewhere = false;
 };
 
 } // namespace Platform::X11
