@@ -68,10 +68,12 @@ Result<std::unique_ptr<Display>, std::string> Display::Connect() {
                           : !display->FWmBase   ? "xdg_wm_base"
                                                 : nullptr;
     if (missing) return "Wayland display " + display->FName + " offers no " + missing;
+    display->FCursor = std::make_unique<PointerCursor>(display->FCompositor, display->FShm);
     return display;
 }
 
 Display::~Display() {
+    FCursor.reset();
     if (FPointer) wl_pointer_release(FPointer);
     if (FSeat) wl_seat_release(FSeat);
     for (const auto& output : FOutputs)
@@ -170,7 +172,7 @@ void Display::SeatCapabilities(std::uint32_t capabilities) {
     } else if (!hasPointer && FPointer) {
         wl_pointer_release(FPointer);
         FPointer = nullptr;
-        if (FPointerWindow) std::exchange(FPointerWindow, nullptr)->PointerLeft();
+        FPointerWindow = nullptr;
     }
 }
 
@@ -234,19 +236,16 @@ const wl_seat_listener Display::SeatListener = {
 // held the compositor keeps sending to the surface it was pressed on, inside it or not.
 const wl_pointer_listener Display::PointerListener = {
     .enter =
-        [](void* data, wl_pointer*, std::uint32_t, wl_surface* surface, wl_fixed_t x,
+        [](void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
            wl_fixed_t y) {
             auto* display = static_cast<Display*>(data);
             display->FPointerWindow = display->WindowOf(surface);
-            if (display->FPointerWindow)
-                display->FPointerWindow->PointerMoved(wl_fixed_to_double(x), wl_fixed_to_double(y));
+            if (!display->FPointerWindow) return;
+            display->FCursor->Show(pointer, serial, display->LargestScale());
+            display->FPointerWindow->PointerMoved(wl_fixed_to_double(x), wl_fixed_to_double(y));
         },
-    .leave =
-        [](void* data, wl_pointer*, std::uint32_t, wl_surface*) {
-            auto* display = static_cast<Display*>(data);
-            if (display->FPointerWindow)
-                std::exchange(display->FPointerWindow, nullptr)->PointerLeft();
-        },
+    .leave = [](void* data, wl_pointer*, std::uint32_t,
+                wl_surface*) { static_cast<Display*>(data)->FPointerWindow = nullptr; },
     .motion =
         [](void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
             auto* display = static_cast<Display*>(data);

@@ -4,6 +4,7 @@
 // scales, and the seat's pointer, which it hands to the window under it.
 
 #include "toolkit/objects/Result.h"
+#include "toolkit/platform/wayland/PointerCursor.h"
 
 #include <cstdint>
 #include <memory>
@@ -96,6 +97,7 @@ private:
     wp_viewporter* FViewporter = nullptr;
     wl_seat* FSeat = nullptr;
     wl_pointer* FPointer = nullptr;
+    std::unique_ptr<PointerCursor> FCursor;
     WaylandWindow* FPointerWindow = nullptr; // the window the pointer is over, or held by
     std::vector<std::unique_ptr<Output>> FOutputs;
     std::vector<WaylandWindow*> FWindows;

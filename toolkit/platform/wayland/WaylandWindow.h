@@ -43,7 +43,6 @@ public:
     // From the display: the pointer, in logical surface coordinates.
     void PointerMoved(double x, double y);
     void PointerButton(MouseButton button, bool pressed);
-    void PointerLeft() {}
     void OutputScalesChanged() { FollowScale(); }
     void OutputGone(wl_output* output);
 
