@@ -5,40 +5,45 @@
 #   sway_start [CONFIG-LINE]...   starts sway with a 1920x1440 output HEADLESS-1 and the boards
 #                                 floating at the top-left corner; exports XDG_RUNTIME_DIR,
 #                                 WAYLAND_DISPLAY and SWAYSOCK for the clients; SWAY_PID is its pid
-# It is stopped with the session (xsession_stop).
+# It is stopped with the session (xsession_stop), beside an X session if one was started first.
 
 SWAY_USER=${SWAY_USER:-nobody}
 SWAY_GROUP=${SWAY_GROUP:-nogroup}
 SWAY_PID=""
 
 sway_start() {
-    XSESSION_DIR=$(mktemp -d -t swaysession.XXXXXX) || return 1
-    set +m
-    trap xsession_stop EXIT
-    trap 'exit 130' INT TERM HUP
-    local runtime=$XSESSION_DIR/runtime
-    mkdir -m 700 "$runtime" && chown "$SWAY_USER:$SWAY_GROUP" "$runtime" || return 1
+    if [[ -z $XSESSION_DIR ]]; then
+        XSESSION_DIR=$(mktemp -d -t swaysession.XXXXXX) || return 1
+        set +m
+        trap xsession_stop EXIT
+        trap 'exit 130' INT TERM HUP
+    fi
+    local folder=$XSESSION_DIR/sway
+    local runtime=$folder/runtime config=$folder/config
+    mkdir -p "$folder" && mkdir -m 700 "$runtime" && chown "$SWAY_USER:$SWAY_GROUP" "$runtime" ||
+        return 1
     {
         echo "xwayland disable"
         echo "output HEADLESS-1 resolution 1920x1440 position 0 0 scale 1"
         echo "for_window [app_id=\"^fridgeboard-\"] floating enable, move position 0 0"
         printf '%s\n' "$@"
-    } >"$XSESSION_DIR/config"
-    chmod 644 "$XSESSION_DIR/config"
-    chmod 711 "$XSESSION_DIR"
+    } >"$config"
+    # sway's user reads its configuration and reaches its runtime folder, nothing else of ours.
+    chmod 644 "$config"
+    chmod 711 "$XSESSION_DIR" "$folder"
     # A clean environment: nothing of the caller's display or desktop reaches the compositor.
-    xsession_spawn --log "$XSESSION_DIR/sway.log" \
+    xsession_spawn --log "$folder/sway.log" \
         setpriv --reuid="$SWAY_USER" --regid="$SWAY_GROUP" --clear-groups --pdeathsig KILL -- \
         env -i PATH=/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" \
         WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-        sway -c "$XSESSION_DIR/config"
+        sway -c "$config"
     SWAY_PID=$XSESSION_PID
     export XDG_RUNTIME_DIR=$runtime
     local socket
     if ! xsession_wait_for sh -c "ls '$runtime' | grep -qx 'wayland-[0-9]*'" ||
         ! xsession_wait_for sh -c "ls '$runtime' | grep -q '^sway-ipc\\.'"; then
         echo "swaysession: sway did not start:" >&2
-        cat "$XSESSION_DIR/sway.log" >&2
+        cat "$folder/sway.log" >&2
         return 1
     fi
     socket=$(ls "$runtime" | grep -x 'wayland-[0-9]*' | head -n1)
@@ -47,7 +52,7 @@ sway_start() {
     export SWAYSOCK
     if ! xsession_wait_for swaymsg -t get_outputs; then
         echo "swaysession: sway does not answer:" >&2
-        cat "$XSESSION_DIR/sway.log" >&2
+        cat "$folder/sway.log" >&2
         return 1
     fi
 }
