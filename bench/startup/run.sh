@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The start-up table: the floor, the reference and any programs given, each started N times
 # under a fresh Xvfb (black root, so a window that has not drawn yet shows black) and openbox.
-# With --wayland, the programs given are then measured as Wayland clients of a headless sway too.
+# With --wayland, the Wayland floor and the programs given are then measured as Wayland clients
+# of a headless sway too.
 #
 #   bench/startup/run.sh BUILD-DIR [--runs N] [--wayland] [COMMAND]...
 #
@@ -38,5 +39,6 @@ xsession_stop
 source "$here/../../tests/wayland/swaysession.sh"
 unset DISPLAY
 sway_start || exit 1
-python3 "$here/wayland_harness.py" --runs "$runs" "$@" || status=$?
+python3 "$here/wayland_harness.py" --runs "$runs" "$bin/startup-wayland-floor 518x553" "$@" ||
+    status=$?
 exit "${status:-0}"
