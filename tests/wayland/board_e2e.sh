@@ -112,6 +112,8 @@ click() { # PICTURE [BUTTON]
     pointer sync
 }
 
+# Starts the program and waits for its window, found by its app id (the program's name, which
+# names its desktop entry) at its client size; sets $pid.
 start_board() {
     log=$XSESSION_DIR/board.log
     xsession_spawn --log "$log" "$program"
