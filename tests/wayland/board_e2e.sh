@@ -172,6 +172,16 @@ fi
 swaymsg output HEADLESS-1 scale 1 >/dev/null
 check "back at scale 1, the board drawn at 96 DPI" screen_matches "$shown" 1
 
+# Resized by the compositor: the background picture stretches to the new size, the rest stays.
+swaymsg "[app_id=\"^$app_id\$\"] resize set width 800 px height 600 px, move position 0 0" >/dev/null
+resized() { [[ $(content_size) != "${client[0]}x${client[1]}" ]]; }
+xsession_wait_for resized
+size=$(content_size)
+read -r -a at <<<"$(centre_of "$last")"
+"$snapshot" --edition "$edition" --size "$size" --click "${at[0]},${at[1]}" \
+    --out "$shots/resized.png" >/dev/null
+check "resized to $size, the board drawn at that size" screen_matches "$shots/resized.png" 1
+
 swaymsg "[app_id=\"^$app_id\$\"] kill" >/dev/null
 check "closed by the compositor, it ends with status 0" exited_with "$pid" 0
 
