@@ -125,7 +125,10 @@ start_board() {
     fi
 }
 
+# The first run logs its requests (WAYLAND_DEBUG), to see what each frame says it changed.
+export WAYLAND_DEBUG=1
 start_board || exit 1
+unset WAYLAND_DEBUG
 check "title" equals "$caption" "$(window_field title)"
 check "client size" equals "${client[0]}x${client[1]}" "$(content_size)"
 check "the board as the snapshot tool draws it" screen_matches "$(snapshot_of 96)" 1
@@ -139,6 +142,22 @@ for image in $order; do
     last=$image
 done
 shown=$(snapshot_of 96 "$last")
+
+# Only the first frame presents the whole window; each click's frame only what changed.
+damage_after_first() {
+    local surface
+    surface=$(grep -o 'get_xdg_surface(new id xdg_surface@[0-9]*, wl_surface@[0-9]*)' "$log" |
+        grep -o 'wl_surface@[0-9]*' | head -n1)
+    grep -F -- "-> $surface.damage_buffer(" "$log" | sed 's/.*damage_buffer(//; s/)$//' | tail -n +2
+}
+presents_only_damage() {
+    local whole="0, 0, ${client[0]}, ${client[1]}" frames
+    frames=$(damage_after_first)
+    (($(grep -c . <<<"$frames") >= $(wc -l <<<"$order"))) ||
+        { echo "  fewer damaged frames than clicks: $frames" >&2; return 1; }
+    ! grep -qxF -- "$whole" <<<"$frames" || { echo "  a later frame damaged it all" >&2; return 1; }
+}
+check "each click presents only the damage" presents_only_damage
 
 # Nothing else is a click: a press taken off the window before its release, a press released
 # on another picture, the right and middle buttons.

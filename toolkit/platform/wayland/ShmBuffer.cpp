@@ -1,5 +1,6 @@
 #include "toolkit/platform/wayland/ShmBuffer.h"
 
+#include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -55,6 +56,12 @@ bool ShmBuffer::Resize(wl_shm* shm, TSize size) {
     FStale.Take();
     FStale.Add(FPixels.Bounds());
     return true;
+}
+
+void ShmBuffer::CopyFrom(const ShmBuffer& other) {
+    if (other.Size() != Size() || !FMemory || !other.FMemory) return;
+    std::memcpy(FMemory, other.FMemory, FBytes);
+    FStale = other.FStale;
 }
 
 } // namespace Platform::Wayland

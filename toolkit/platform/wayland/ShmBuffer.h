@@ -22,6 +22,8 @@ public:
 
     // Makes the buffer `size` large, all of it stale; false when the memory cannot be had.
     bool Resize(wl_shm* shm, TSize size);
+    // Takes the pixels of a buffer of the same size, and with them what of them is stale.
+    void CopyFrom(const ShmBuffer& other);
     TSize Size() const { return FPixels.Size(); }
     Graphics::Bitmap& Pixels() { return FPixels; }
     wl_buffer* Handle() const { return FBuffer; }
@@ -31,6 +33,7 @@ public:
     void Attached() { FBusy = true; }
 
     DamageRegion& Stale() { return FStale; }
+    const DamageRegion& Stale() const { return FStale; }
 
 private:
     void Destroy();

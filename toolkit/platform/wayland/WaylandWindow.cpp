@@ -166,15 +166,17 @@ void WaylandWindow::Refresh() {
     ShmBuffer* buffer = FreeBuffer();
     if (!buffer) return;
     const TSize size = PixelSize();
-    bool whole = false;
     if (buffer->Size() != size) {
         if (!buffer->Resize(FDisplay.Shm(), size)) {
             WriteErrorLine("cannot get shared memory for a " + std::to_string(size.Width) + "x" +
                            std::to_string(size.Height) + " window buffer");
             std::exit(1);
         }
-        whole = true;
+        // The second buffer starts as a copy of the first, not as a whole repaint. Reading a
+        // buffer the compositor holds is allowed; only writing is not.
+        if (FLastPresented && FLastPresented->Size() == size) buffer->CopyFrom(*FLastPresented);
     }
+    const bool sizeChanged = size != FPresentedSize;
     // Taken first: a Paint may invalidate again, for the next frame.
     const std::vector<TRect> changed = FUnpresented.Take();
     for (const TRect& stale : buffer->Stale().Take()) {
@@ -195,7 +197,7 @@ void WaylandWindow::Refresh() {
         else
             wp_viewport_set_destination(FViewport, FLogical.Width, FLogical.Height);
     }
-    if (whole) {
+    if (sizeChanged) {
         wl_surface_damage_buffer(FSurface, 0, 0, size.Width, size.Height);
     } else {
         for (const TRect& rect : changed)
@@ -205,6 +207,7 @@ void WaylandWindow::Refresh() {
     wl_surface_commit(FSurface);
     buffer->Attached();
     FLastPresented = buffer;
+    FPresentedSize = size;
 }
 
 void WaylandWindow::RequestFrame() {

@@ -79,6 +79,7 @@ private:
     TPoint FPointer;
     std::array<ShmBuffer, 2> FBuffers;
     ShmBuffer* FLastPresented = nullptr;
+    TSize FPresentedSize;      // of the last buffer committed
     DamageRegion FUnpresented; // changed since the last commit, in pixels
     wl_callback* FFrame = nullptr;
     bool FShown = false;
