@@ -1,4 +1,4 @@
-#include "toolkit/graphics/Scaler.h"
+#include "toolkit/raster/Scaler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-using Graphics::Bitmap;
-using Graphics::ScaleBitmap;
+using Raster::Bitmap;
+using Raster::ScaleBitmap;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "toolkit/platform/DamageRegion.h"
+#include "toolkit/platform/linux/DamageRegion.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "toolkit/graphics/Canvas.h"
 
+#include "toolkit/raster/CoverageBlend.h"
 #include "toolkit/text/Font.h"
 
 #include <algorithm>
@@ -8,11 +9,7 @@
 namespace Graphics {
 
 void Canvas::FillRect(const TRect& rect, std::uint32_t rgb) {
-    const TRect area = rect.Intersect(FClip);
-    if (area.IsEmpty()) return;
-    const std::uint32_t pixel = 0xFF000000u | rgb;
-    for (int y = area.Top; y < area.Bottom; ++y)
-        std::fill(FTarget.Row(y) + area.Left, FTarget.Row(y) + area.Right, pixel);
+    Raster::FillOpaque(FTarget, FClip, rect, rgb);
 }
 
 void Canvas::TextOut(const Text::Font& font, TPoint origin, std::u32string_view text,
@@ -21,7 +18,7 @@ void Canvas::TextOut(const Text::Font& font, TPoint origin, std::u32string_view 
     font.Draw(FTarget, FClip, origin, text, rgb);
 }
 
-void Canvas::Draw(const TRect& rect, const Bitmap& source) {
+void Canvas::Draw(const TRect& rect, const Raster::Bitmap& source) {
     const TRect area = rect.Intersect(FClip);
     if (area.IsEmpty() || source.Width() != rect.Width() || source.Height() != rect.Height())
         return;

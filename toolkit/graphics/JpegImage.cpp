@@ -1,7 +1,8 @@
 #include "toolkit/graphics/JpegImage.h"
 
-#include "toolkit/graphics/JpegDecoder.h"
-#include "toolkit/graphics/Scaler.h"
+#include "toolkit/objects/LittleEndian.h"
+#include "toolkit/platform/Platform.h"
+#include "toolkit/raster/Scaler.h"
 
 FB_CLASS_INFO(TJPEGImage, TGraphic)
 
@@ -18,20 +19,19 @@ const TGraphicClass JpegClassB{"TJpegImage", "jpeg;jpg", "JPEG Image File", &Cre
 
 bool TJPEGImage::ReadData(std::span<const std::uint8_t> data) {
     if (data.size() < 4) return false;
-    const std::uint32_t length =
-        data[0] | (data[1] << 8) | (data[2] << 16) | (std::uint32_t{data[3]} << 24);
+    const std::uint32_t length = ReadLittleEndian<std::uint32_t>(data.data());
     // Exactly one file and nothing after it.
     if (length != data.size() - 4) return false;
     FFile.assign(data.begin() + 4, data.end());
     // A file that is no JPEG still loads; it draws nothing.
-    if (auto header = Graphics::ReadJpegHeader(FFile)) FHeader = std::move(header).Value();
+    if (auto header = Raster::ReadJpegHeader(FFile)) FHeader = std::move(header).Value();
     return true;
 }
 
-const Graphics::Bitmap* TJPEGImage::Decoded() {
+const Raster::Bitmap* TJPEGImage::Decoded() {
     if (FDecoded.IsEmpty() && !FDecodeFailed) {
         ++FDecodeCount;
-        auto decoded = Graphics::DecodeJpeg(FFile);
+        auto decoded = Platform::DecodeJpeg(FFile);
         if (decoded) FDecoded = std::move(decoded).Value();
         FDecodeFailed = !decoded;
         // The compressed bytes are no longer needed once the pixels exist.
@@ -42,15 +42,15 @@ const Graphics::Bitmap* TJPEGImage::Decoded() {
 
 void TJPEGImage::Draw(Graphics::Canvas& canvas, const TRect& rect) {
     if (!FHeader || rect.IsEmpty() || canvas.Clip().Intersect(rect).IsEmpty()) return;
-    const Graphics::Bitmap* decoded = Decoded();
+    const Raster::Bitmap* decoded = Decoded();
     if (!decoded) return;
     if (decoded->Size() == TSize{rect.Width(), rect.Height()}) {
         canvas.Draw(rect, *decoded);
         return;
     }
     if (FScaled.Size() != TSize{rect.Width(), rect.Height()}) {
-        FScaled = Graphics::Bitmap::Uninitialized(rect.Width(), rect.Height());
-        Graphics::ScaleBitmap(*decoded, FScaled);
+        FScaled = Raster::Bitmap::Uninitialized(rect.Width(), rect.Height());
+        Raster::ScaleBitmap(*decoded, FScaled);
     }
     canvas.Draw(rect, FScaled);
 }

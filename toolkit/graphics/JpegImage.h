@@ -3,8 +3,8 @@
 // its first drawing, once, and kept; each drawing size is scaled once and kept until the size
 // changes, so a repaint that changes no size only copies.
 
-#include "toolkit/graphics/JpegHeader.h"
 #include "toolkit/graphics/Picture.h"
+#include "toolkit/raster/JpegHeader.h"
 
 #include <optional>
 #include <vector>
@@ -21,19 +21,19 @@ public:
     bool IsOpaque() override { return FHeader && Decoded(); }
 
     // What the header said; empty when the data is no JPEG this class can show.
-    const std::optional<Graphics::JpegInfo>& Header() const { return FHeader; }
+    const std::optional<Raster::JpegInfo>& Header() const { return FHeader; }
     // How often the file was decoded: once at most.
     int DecodeCount() const { return FDecodeCount; }
 
 private:
-    const Graphics::Bitmap* Decoded();
+    const Raster::Bitmap* Decoded();
 
     std::vector<std::uint8_t> FFile;
-    std::optional<Graphics::JpegInfo> FHeader;
-    Graphics::Bitmap FDecoded;
+    std::optional<Raster::JpegInfo> FHeader;
+    Raster::Bitmap FDecoded;
     bool FDecodeFailed = false;
     int FDecodeCount = 0;
-    Graphics::Bitmap FScaled;
+    Raster::Bitmap FScaled;
 };
 
 // Edition A's library names the class "TJPEGImage", edition B's "TJpegImage"; both are this one.

@@ -1,7 +1,7 @@
 // The frame libdecor draws around the surface, for compositors that draw none of their own. Its
 // objects live on the display's one event queue, so our dispatch serves them too.
 
-#include "toolkit/platform/ErrorLine.h"
+#include "toolkit/platform/linux/ErrorLine.h"
 #include "toolkit/platform/wayland/Toplevel.h"
 #include "toolkit/platform/wayland/WaylandDisplay.h"
 

@@ -22,7 +22,7 @@ void ShmBuffer::Destroy() {
     FBuffer = nullptr;
     FMemory = nullptr;
     FBytes = 0;
-    FPixels = Graphics::Bitmap();
+    FPixels = Raster::Bitmap();
     FBusy = false;
 }
 
@@ -51,8 +51,8 @@ bool ShmBuffer::Resize(wl_shm* shm, TSize size) {
     FMemory = memory;
     FBytes = bytes;
     // Our words 0xAARRGGBB in memory order are what XRGB8888 means; the alpha byte is ignored.
-    FPixels = Graphics::Bitmap::Wrap(static_cast<std::uint32_t*>(memory), size.Width, size.Height,
-                                     size.Width);
+    FPixels = Raster::Bitmap::Wrap(static_cast<std::uint32_t*>(memory), size.Width, size.Height,
+                                   size.Width);
     FStale.Take();
     FStale.Add(FPixels.Bounds());
     return true;

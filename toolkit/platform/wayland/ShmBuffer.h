@@ -2,8 +2,8 @@
 // One of a window's two buffers: pixels in shared memory that the compositor reads, a Bitmap over
 // them for the portable code, and what of them is out of date since this buffer was last shown.
 
-#include "toolkit/graphics/Bitmap.h"
-#include "toolkit/platform/DamageRegion.h"
+#include "toolkit/platform/linux/DamageRegion.h"
+#include "toolkit/raster/Bitmap.h"
 
 #include <cstddef>
 
@@ -25,7 +25,7 @@ public:
     // Takes the pixels of a buffer of the same size, and with them what of them is stale.
     void CopyFrom(const ShmBuffer& other);
     TSize Size() const { return FPixels.Size(); }
-    Graphics::Bitmap& Pixels() { return FPixels; }
+    Raster::Bitmap& Pixels() { return FPixels; }
     wl_buffer* Handle() const { return FBuffer; }
 
     // The compositor holds it from an attach until it releases it; only a free one is painted.
@@ -43,7 +43,7 @@ private:
     wl_buffer* FBuffer = nullptr;
     void* FMemory = nullptr;
     std::size_t FBytes = 0;
-    Graphics::Bitmap FPixels;
+    Raster::Bitmap FPixels;
     DamageRegion FStale;
     bool FBusy = false;
 };

@@ -2,8 +2,8 @@
 // A surface's role as a top-level window with a frame: either xdg-shell with the compositor's own
 // decorations, or libdecor drawing them where the compositor draws none.
 
-#include "toolkit/graphics/Geometry.h"
 #include "toolkit/platform/Platform.h"
+#include "toolkit/raster/Geometry.h"
 
 #include <memory>
 #include <optional>

@@ -17,7 +17,7 @@
 
 #include "toolkit/platform/wayland/WaylandBackend.h"
 
-#include "toolkit/platform/ErrorLine.h"
+#include "toolkit/platform/linux/ErrorLine.h"
 #include "toolkit/platform/wayland/WaylandDisplay.h"
 #include "toolkit/platform/wayland/WaylandWindow.h"
 

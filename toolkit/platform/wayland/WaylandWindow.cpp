@@ -1,7 +1,7 @@
 #include "toolkit/platform/wayland/WaylandWindow.h"
 
 #include "fractional-scale-v1-client-protocol.h"
-#include "toolkit/platform/ErrorLine.h"
+#include "toolkit/platform/linux/ErrorLine.h"
 #include "toolkit/platform/wayland/WaylandDisplay.h"
 #include "viewporter-client-protocol.h"
 

@@ -2,8 +2,8 @@
 // One top-level Wayland window: its surface and shell role, its scale, the pointer over it, and
 // two shared-memory buffers presented with only what changed.
 
-#include "toolkit/platform/DamageRegion.h"
 #include "toolkit/platform/Platform.h"
+#include "toolkit/platform/linux/DamageRegion.h"
 #include "toolkit/platform/wayland/ShmBuffer.h"
 #include "toolkit/platform/wayland/Toplevel.h"
 

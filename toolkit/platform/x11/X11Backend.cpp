@@ -16,7 +16,7 @@
 
 #include "toolkit/platform/x11/X11Backend.h"
 
-#include "toolkit/platform/ErrorLine.h"
+#include "toolkit/platform/linux/ErrorLine.h"
 #include "toolkit/platform/x11/X11Connection.h"
 #include "toolkit/platform/x11/X11Window.h"
 #include "toolkit/platform/x11/XftDpi.h"
@@ -27,6 +27,7 @@
 
 namespace Platform {
 
+namespace X11 {
 namespace {
 
 class X11Backend final : public Backend {
@@ -105,11 +106,13 @@ private:
 };
 
 } // namespace
+} // namespace X11
 
 Result<std::unique_ptr<Backend>, std::string> X11::ConnectBackend() {
-    auto connection = Connection::Open();
-    if (!connection) return DescribeFailure(connection.Error());
-    return std::unique_ptr<Backend>(std::make_unique<X11Backend>(std::move(connection).Value()));
+    auto connection = X11::Connection::Open();
+    if (!connection) return X11::DescribeFailure(connection.Error());
+    return std::unique_ptr<Backend>(
+        std::make_unique<X11::X11Backend>(std::move(connection).Value()));
 }
 
 } // namespace Platform

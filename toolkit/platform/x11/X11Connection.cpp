@@ -1,6 +1,6 @@
 #include "toolkit/platform/x11/X11Connection.h"
 
-#include "toolkit/platform/ErrorLine.h"
+#include "toolkit/platform/linux/ErrorLine.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

@@ -2,7 +2,7 @@
 // One top-level X11 window: its properties for the window manager, the events it turns into
 // WindowEvents calls, and its back buffer.
 
-#include "toolkit/platform/DamageRegion.h"
+#include "toolkit/platform/linux/DamageRegion.h"
 #include "toolkit/platform/Platform.h"
 #include "toolkit/platform/x11/X11Connection.h"
 #include "toolkit/platform/x11/X11Surface.h"
