@@ -1,6 +1,6 @@
 // DecodeJpeg against libjpeg-turbo's own API decoding the same bytes to the same BGRA layout:
 // the board background, assets/P0.jpg (1100x1493).
-#include "toolkit/graphics/JpegDecoder.h"
+#include "toolkit/platform/Platform.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio> // jpeglib.h needs FILE and size_t declared first
@@ -22,7 +22,7 @@ const std::vector<std::uint8_t>& Background() {
 
 void DecodeJpeg(benchmark::State& state) {
     for (auto _ : state) {
-        auto picture = Graphics::DecodeJpeg(Background());
+        auto picture = Platform::DecodeJpeg(Background());
         if (!picture) return state.SkipWithError("cannot decode assets/P0.jpg");
         benchmark::DoNotOptimize(picture.Value().Row(0));
     }

@@ -13,20 +13,19 @@
 namespace {
 
 struct Board {
-    TApplication Application;
-    Offscreen::Backend* Backend = nullptr;
+    TApplication Application{LibraryProfileA};
+    Platform::Offscreen::OffscreenBackend* Backend = nullptr;
     EditionA::TForm1* Form = nullptr;
 
     explicit Board(TSize client) {
-        auto backend = std::make_unique<Offscreen::Backend>();
+        auto backend = std::make_unique<Platform::Offscreen::OffscreenBackend>();
         Backend = backend.get();
         Application.SetBackend(std::move(backend));
-        Application.SetProfile(LibraryProfileA);
         if (!Application.TryCreateForm(Form)) return;
         Form->Show();
         Window().Resize(client);
     }
-    Offscreen::Window& Window() const { return *Backend->Windows().back(); }
+    Platform::Offscreen::OffscreenWindow& Window() const { return *Backend->Windows().back(); }
 };
 
 void FullRepaint(benchmark::State& state) {
@@ -41,7 +40,7 @@ BENCHMARK(FullRepaint)->Args({518, 553})->Args({1920, 1080})->Unit(benchmark::kM
 
 void CopyClientArea(benchmark::State& state) {
     const auto width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    Graphics::Bitmap source(width, height, 0xFFFFFFFF), target(width, height);
+    Raster::Bitmap source(width, height, 0xFFFFFFFF), target(width, height);
     for (auto _ : state) {
         std::memcpy(target.Row(0), source.Row(0), sizeof(std::uint32_t) * width * height);
         benchmark::DoNotOptimize(target.Row(0));

@@ -2,8 +2,8 @@
 // measured side by side: the board background to a maximised and to a usual client area, and a
 // small picture into its rectangle. Pixman's bilinear reads only the two nearest source pixels
 // per axis, so when shrinking it is the speed to aim at, not the quality.
-#include "toolkit/graphics/JpegDecoder.h"
-#include "toolkit/graphics/Scaler.h"
+#include "toolkit/platform/Platform.h"
+#include "toolkit/raster/Scaler.h"
 
 #include <benchmark/benchmark.h>
 #include <fstream>
@@ -25,34 +25,34 @@ const ScaleCase Cases[] = {
     {"P1.jpg", 73, 58},     // a small picture in its rectangle
 };
 
-Graphics::Bitmap DecodeAsset(const std::string& name) {
+Raster::Bitmap DecodeAsset(const std::string& name) {
     std::ifstream file(std::string(FB_ASSETS_DIR) + "/" + name, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-    auto picture = Graphics::DecodeJpeg(bytes);
-    return picture ? std::move(picture).Value() : Graphics::Bitmap();
+    auto picture = Platform::DecodeJpeg(bytes);
+    return picture ? std::move(picture).Value() : Raster::Bitmap();
 }
 
 void ScaleBitmap(benchmark::State& state, const ScaleCase& target) {
-    const Graphics::Bitmap source = DecodeAsset(target.Asset);
+    const Raster::Bitmap source = DecodeAsset(target.Asset);
     if (source.IsEmpty()) return state.SkipWithError("cannot decode the asset");
-    Graphics::Bitmap destination(target.Width, target.Height);
+    Raster::Bitmap destination(target.Width, target.Height);
     for (auto _ : state) {
-        Graphics::ScaleBitmap(source, destination);
+        Raster::ScaleBitmap(source, destination);
         benchmark::DoNotOptimize(destination.Row(0));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * target.Width * target.Height);
 }
 
-pixman_image_t* PixmanImage(Graphics::Bitmap& bitmap) {
+pixman_image_t* PixmanImage(Raster::Bitmap& bitmap) {
     return pixman_image_create_bits(PIXMAN_a8r8g8b8, bitmap.Width(), bitmap.Height(), bitmap.Row(0),
                                     bitmap.Pitch() * 4);
 }
 
 void PixmanBilinear(benchmark::State& state, const ScaleCase& target) {
-    Graphics::Bitmap sourceBitmap = DecodeAsset(target.Asset);
+    Raster::Bitmap sourceBitmap = DecodeAsset(target.Asset);
     if (sourceBitmap.IsEmpty()) return state.SkipWithError("cannot decode the asset");
-    Graphics::Bitmap destinationBitmap(target.Width, target.Height);
+    Raster::Bitmap destinationBitmap(target.Width, target.Height);
     pixman_image_t* source = PixmanImage(sourceBitmap);
     pixman_image_t* destination = PixmanImage(destinationBitmap);
     pixman_transform_t transform;

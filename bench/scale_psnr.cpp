@@ -6,7 +6,7 @@
 //   scale_psnr REFERENCE.ppm
 
 #include "toolkit/graphics/Canvas.h"
-#include "toolkit/graphics/JpegDecoder.h"
+#include "toolkit/platform/Platform.h"
 
 #include <cmath>
 #include <cstdio>
@@ -35,12 +35,12 @@ int main(int argc, char** argv) {
 
     std::ifstream file(FB_ASSETS_DIR "/P0.jpg", std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-    auto decoded = Graphics::DecodeJpegToKeep(bytes);
+    auto decoded = Platform::DecodeJpegToKeep(bytes);
     if (!decoded || !reference) {
         std::fprintf(stderr, "scale_psnr: cannot read the pictures\n");
         return 1;
     }
-    Graphics::Bitmap scaled(width, height);
+    Raster::Bitmap scaled(width, height);
     Graphics::Canvas canvas(scaled, scaled.Bounds());
     std::visit([&](const auto& picture) { canvas.StretchDraw(scaled.Bounds(), picture); },
                decoded.Value());
@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
         for (int x = 0; x < width; ++x) {
             const std::uint32_t pixel = scaled.Pixel(x, y);
             const unsigned char* rgb = &expected[(static_cast<std::size_t>(y) * width + x) * 3];
-            const int ours[3] = {Graphics::RedOf(pixel), Graphics::GreenOf(pixel),
-                                 Graphics::BlueOf(pixel)};
+            const int ours[3] = {Raster::RedOf(pixel), Raster::GreenOf(pixel),
+                                 Raster::BlueOf(pixel)};
             for (int c = 0; c < 3; ++c)
                 squares += double(ours[c] - rgb[c]) * double(ours[c] - rgb[c]);
         }

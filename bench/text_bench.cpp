@@ -16,7 +16,7 @@ Text::FontRequest LabelRequest(int height = -32) {
     return request;
 }
 
-void OpenMeasureDraw(const Text::FontRequest& request, Graphics::Bitmap& bitmap) {
+void OpenMeasureDraw(const Text::FontRequest& request, Raster::Bitmap& bitmap) {
     const auto font = Text::Font::Open(request);
     const Text::TextExtent extent = font->Measure(Caption);
     font->Draw(bitmap, bitmap.Bounds(), {0, 0}, Caption, 0);
@@ -25,7 +25,7 @@ void OpenMeasureDraw(const Text::FontRequest& request, Graphics::Bitmap& bitmap)
 
 // Runs first and once: it alone pays for starting fontconfig and FreeType.
 void BM_ProcessFirstOpenMeasureDraw(benchmark::State& state) {
-    Graphics::Bitmap bitmap(640, 48, 0xFFFFFFFF);
+    Raster::Bitmap bitmap(640, 48, 0xFFFFFFFF);
     for (auto _ : state)
         OpenMeasureDraw(LabelRequest(), bitmap);
 }
@@ -33,7 +33,7 @@ BENCHMARK(BM_ProcessFirstOpenMeasureDraw)->Iterations(1)->Unit(benchmark::kMilli
 
 // A font not opened before: one match, one face, every glyph rasterised afresh.
 void BM_NewFontOpenMeasureDraw(benchmark::State& state) {
-    Graphics::Bitmap bitmap(640, 48, 0xFFFFFFFF);
+    Raster::Bitmap bitmap(640, 48, 0xFFFFFFFF);
     int height = -10;
     for (auto _ : state)
         OpenMeasureDraw(LabelRequest(--height), bitmap);
@@ -57,7 +57,7 @@ BENCHMARK(BM_Measure)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawRepeated(benchmark::State& state) {
     const auto font = Text::Font::Open(LabelRequest());
-    Graphics::Bitmap bitmap(640, 48, 0xFFFFFFFF);
+    Raster::Bitmap bitmap(640, 48, 0xFFFFFFFF);
     for (auto _ : state) {
         font->Draw(bitmap, bitmap.Bounds(), {0, 0}, Caption, 0);
         benchmark::ClobberMemory();

@@ -16,15 +16,14 @@ namespace {
 
 template <typename Form>
 void Build(std::span<const std::uint8_t> bytes, const TLibraryProfile& profile) {
-    TApplication application;
-    application.SetBackend(std::make_unique<Offscreen::Backend>());
-    application.SetProfile(profile);
+    TApplication application(profile);
+    application.SetBackend(std::make_unique<Platform::Offscreen::OffscreenBackend>());
     auto record = Streaming::ReadStream(bytes, profile.Dialect);
     if (!record) return;
     auto* form = new Form(&application);
     auto built = Streaming::BuildComponents(
         record.Value(), *form,
-        {.StringType = profile.CaptionType, .SourceDialect = profile.Dialect});
+        {.SourceDialect = profile.Dialect, .Classes = &application.Classes()});
     if (!built) return;
     for (TComponent* component : built.Value())
         component->SetLoading(false);

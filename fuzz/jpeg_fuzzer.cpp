@@ -1,8 +1,8 @@
 // Arbitrary bytes through the JPEG header reader and the decoder. Seeds: tests/graphics/data and
 // assets, and the interop data's picture folder where it is at hand.
 //   jpeg_fuzzer -max_total_time=300 corpus/ <seed folders>
-#include "toolkit/graphics/JpegDecoder.h"
-#include "toolkit/graphics/JpegHeader.h"
+#include "toolkit/platform/Platform.h"
+#include "toolkit/raster/JpegHeader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +19,8 @@ constexpr std::uint64_t FuzzMaxPixels = 1024 * 1024;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
-    const auto header = Graphics::ReadJpegHeader(bytes);
-    const auto picture = Graphics::DecodeJpeg(bytes, FuzzMaxPixels);
+    const auto header = Raster::ReadJpegHeader(bytes);
+    const auto picture = Platform::DecodeJpeg(bytes, FuzzMaxPixels);
     if (picture) {
         // A decoded picture has the size its header promised, and every row can be read.
         if (!header || picture.Value().Width() != header.Value().Width ||

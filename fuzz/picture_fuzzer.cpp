@@ -8,11 +8,14 @@
 #include <span>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool registered = (TPicture::RegisterFileFormat(JpegClassA), true);
-    (void)registered;
-    TPicture picture;
+    static const TGraphicClasses classes = [] {
+        TGraphicClasses list;
+        list.Add(JpegClassA);
+        return list;
+    }();
+    TPicture picture(&classes);
     if (!picture.SetData(std::span<const std::uint8_t>(data, size)) || !picture.Graphic()) return 0;
-    Graphics::Bitmap surface(64, 48);
+    Raster::Bitmap surface(64, 48);
     Graphics::Canvas canvas(surface, surface.Bounds());
     picture.Graphic()->Draw(canvas, {3, 2, 60, 45});
     picture.Graphic()->Draw(canvas, {0, 0, 64, 48});

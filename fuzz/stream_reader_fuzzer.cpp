@@ -1,10 +1,10 @@
 // Component streams from arbitrary bytes, in both dialects. What reads must write back byte for
 // byte, print as text, and that text must read again and print the same.
 
+#include "toolkit/converter/BinaryWriter.h"
+#include "toolkit/converter/TextParser.h"
+#include "toolkit/converter/TextWriter.h"
 #include "toolkit/streaming/BinaryReader.h"
-#include "toolkit/streaming/BinaryWriter.h"
-#include "toolkit/streaming/TextParser.h"
-#include "toolkit/streaming/TextWriter.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -5,8 +5,6 @@
 
 using namespace EditionA;
 
-static const TLibrarySelection Library(LibraryProfileA);
-
 int main() {
     Application->Initialize();
     Application->CreateForm(Form1);

@@ -5,8 +5,6 @@
 
 using namespace EditionB;
 
-static const TLibrarySelection Library(LibraryProfileB);
-
 int main() {
     RequireDerivedFormResource = true;
     Application->Initialize();

@@ -18,13 +18,16 @@ inline const char* Name(EditionId edition) {
 }
 
 struct Board {
+    explicit Board(EditionId edition)
+        : Application(edition == EditionId::A ? LibraryProfileA : LibraryProfileB) {}
+
     TApplication Application;
-    Offscreen::Backend* Backend = nullptr;
+    Platform::Offscreen::OffscreenBackend* Backend = nullptr;
     TCustomForm* Form = nullptr;
     std::array<TImage*, 6> Images{};
     TLabel* Label = nullptr;
 
-    Offscreen::Window& Window() const { return *Backend->Windows().back(); }
+    Platform::Offscreen::OffscreenWindow& Window() const { return *Backend->Windows().back(); }
     TImage* Image(int number) const { return Images[number - 1]; }
     void ClickCentreOf(int imageNumber) const {
         const TRect& r = Image(imageNumber)->BoundsRect();
@@ -41,21 +44,19 @@ void Fill(Board& board, Form* form) {
 }
 
 inline std::unique_ptr<Board> MakeBoard(EditionId edition, int dpi = 96, bool visualStyles = true) {
-    auto board = std::make_unique<Board>();
-    auto backend = std::make_unique<Offscreen::Backend>(dpi, visualStyles);
+    auto board = std::make_unique<Board>(edition);
+    auto backend = std::make_unique<Platform::Offscreen::OffscreenBackend>(dpi, visualStyles);
     board->Backend = backend.get();
     board->Application.SetBackend(std::move(backend));
-    board->Application.SetProfile(edition == EditionId::A ? LibraryProfileA : LibraryProfileB);
-    RequireDerivedFormResource = edition == EditionId::B;
     if (edition == EditionId::A) {
         EditionA::TForm1* form = nullptr;
         const auto created = board->Application.TryCreateForm(form);
-        EXPECT_TRUE(created) << created.Error();
+        EXPECT_TRUE(created) << created.Error().Message();
         Fill(*board, form);
     } else {
         EditionB::TForm1* form = nullptr;
         const auto created = board->Application.TryCreateForm(form);
-        EXPECT_TRUE(created) << created.Error();
+        EXPECT_TRUE(created) << created.Error().Message();
         Fill(*board, form);
     }
     board->Form->Show();
@@ -63,7 +64,7 @@ inline std::unique_ptr<Board> MakeBoard(EditionId edition, int dpi = 96, bool vi
 }
 
 // How many pixels of `rect` have the colour 0xRRGGBB, give or take anti-aliasing.
-inline int CountNear(const Graphics::Bitmap& surface, const TRect& rect, std::uint32_t rgb,
+inline int CountNear(const Raster::Bitmap& surface, const TRect& rect, std::uint32_t rgb,
                      int tolerance = 40) {
     int count = 0;
     const TRect area = rect.Intersect(surface.Bounds());
@@ -73,9 +74,8 @@ inline int CountNear(const Graphics::Bitmap& surface, const TRect& rect, std::ui
             const auto near = [&](int a, int b) {
                 return a - b <= tolerance && b - a <= tolerance;
             };
-            if (near(Graphics::RedOf(p), (rgb >> 16) & 0xFF) &&
-                near(Graphics::GreenOf(p), (rgb >> 8) & 0xFF) &&
-                near(Graphics::BlueOf(p), rgb & 0xFF))
+            if (near(Raster::RedOf(p), (rgb >> 16) & 0xFF) &&
+                near(Raster::GreenOf(p), (rgb >> 8) & 0xFF) && near(Raster::BlueOf(p), rgb & 0xFF))
                 ++count;
         }
     return count;

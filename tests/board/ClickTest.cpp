@@ -126,3 +126,20 @@ TEST(LabelCaption, ChangeRepaintsTheUnionOfOldAndNewRectanglesAndSameTextNothing
 }
 
 } // namespace
+
+namespace {
+
+TEST(LabelCaption, TakesItsLibrarysStringTypeWhateverItIsGiven) {
+    for (const EditionId edition : {EditionId::A, EditionId::B}) {
+        auto board = MakeBoard(edition);
+        const TStringType own = edition == EditionId::A ? TStringType::Utf16 : TStringType::Utf8;
+        for (const TString& given : {TString(u"Полити"), TString(u8"Обід")}) {
+            board->Label->SetCaption(given);
+            EXPECT_EQ(board->Label->Caption(), given) << Name(edition);
+            EXPECT_EQ(board->Label->Caption().Type(), own) << Name(edition);
+        }
+        EXPECT_EQ(board->Form->Caption().Type(), own) << Name(edition);
+    }
+}
+
+} // namespace

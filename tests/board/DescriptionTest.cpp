@@ -2,12 +2,12 @@
 // and how a broken one fails.
 
 #include "tests/board/BoardFixture.h"
-#include "toolkit/platform/Resources.h"
+#include "toolkit/converter/BinaryWriter.h"
+#include "toolkit/converter/TextParser.h"
+#include "toolkit/converter/TextWriter.h"
+#include "toolkit/platform/Platform.h"
 #include "toolkit/streaming/BinaryReader.h"
-#include "toolkit/streaming/BinaryWriter.h"
 #include "toolkit/streaming/FormBuilder.h"
-#include "toolkit/streaming/TextParser.h"
-#include "toolkit/streaming/TextWriter.h"
 
 #include <algorithm>
 #include <fstream>
@@ -76,10 +76,10 @@ TEST_P(Description, IsTheStreamTheProgramFindsAsTFORM1) {
     const DescriptionFiles& d = GetParam();
     const TResourceModule& module =
         d.Edition == EditionId::A ? EditionA::BoardResources : EditionB::BoardResources;
-    const auto linked = FindResourceBytes(module, "TFORM1");
+    const auto linked = Platform::FindResourceBytes(module, "TFORM1");
     ASSERT_TRUE(linked);
     EXPECT_EQ(std::vector<std::uint8_t>(linked->begin(), linked->end()), Bytes(ReadFile(d.Stream)));
-    EXPECT_FALSE(FindResourceBytes(module, "TFORM2"));
+    EXPECT_FALSE(Platform::FindResourceBytes(module, "TFORM2"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, Description, testing::ValuesIn(Descriptions),
@@ -251,6 +251,8 @@ struct BrokenCase {
     ErrorKind Kind;
     const char* Path;
     const char* Property;
+    // Part of the message, where it must name the value.
+    const char* Detail = "";
 };
 
 const BrokenCase BrokenDescriptions[] = {
@@ -279,6 +281,15 @@ const BrokenCase BrokenDescriptions[] = {
     {"UnknownFontStyle", "Font.Style = [fsBold]", "Font.Style = [fsBold, fsWide]",
      ErrorKind::BadValue, "Form1.Label1", "Font.Style"},
     {"TopPastInt32", "Top = 50", "Top = 3000000000", ErrorKind::BadValue, "Form1", "Top"},
+    // A name or an integer: an integer the type cannot hold is refused, not wrapped.
+    {"CharsetPastByte", "  Font.Charset = DEFAULT_CHARSET\n  Font.Color = clWindowText",
+     "  Font.Charset = 300\n  Font.Color = clWindowText", ErrorKind::BadValue, "Form1",
+     "Font.Charset", "300 out of range 0..255"},
+    {"NegativeCharset", "  Font.Charset = DEFAULT_CHARSET\n  Font.Color = clWindowText",
+     "  Font.Charset = -1\n  Font.Color = clWindowText", ErrorKind::BadValue, "Form1",
+     "Font.Charset", "-1 out of range 0..255"},
+    {"ColourPastInt32", "Color = clWhite", "Color = 4294967296", ErrorKind::BadValue,
+     "Form1.Label1", "Color", "4294967296 out of range -2147483648..2147483647"},
 };
 
 void PrintTo(const BrokenCase& c, std::ostream* out) {
@@ -302,9 +313,8 @@ TEST_P(BrokenDescription, FailsWithOneErrorSayingWhatAndWhere) {
     auto record = Streaming::ReadStream(stream, Dialect::A);
     ASSERT_TRUE(record);
 
-    TApplication application;
-    application.SetBackend(std::make_unique<Offscreen::Backend>());
-    application.SetProfile(LibraryProfileA);
+    TApplication application(LibraryProfileA);
+    application.SetBackend(std::make_unique<Platform::Offscreen::OffscreenBackend>());
     EditionA::TForm1 form(&application);
     auto built = Streaming::BuildComponents(record.Value(), form, {});
     ASSERT_FALSE(built);
@@ -315,6 +325,7 @@ TEST_P(BrokenDescription, FailsWithOneErrorSayingWhatAndWhere) {
     EXPECT_GT(error.Offset, 4u);
     EXPECT_LT(error.Offset, stream.size());
     EXPECT_NE(error.Message().find(c.Path), std::string::npos) << error.Message();
+    EXPECT_NE(error.Message().find(c.Detail), std::string::npos) << error.Message();
 }
 
 INSTANTIATE_TEST_SUITE_P(EditionA, BrokenDescription, testing::ValuesIn(BrokenDescriptions),
@@ -350,13 +361,15 @@ TEST(MissingDescription, EachEditionsLibraryNamesTheClass) {
         {&LibraryProfileB, false, ""}, // an empty form, as the library allows then
     };
     for (const Case& c : cases) {
-        TApplication application;
-        application.SetBackend(std::make_unique<Offscreen::Backend>());
-        application.SetProfile(*c.Profile);
+        TApplication application(*c.Profile);
+        application.SetBackend(std::make_unique<Platform::Offscreen::OffscreenBackend>());
         RequireDerivedFormResource = c.Required;
         TForm1* form = nullptr;
         auto created = application.TryCreateForm(form);
-        EXPECT_EQ(created ? "" : created.Error(), c.Message);
+        EXPECT_EQ(created ? "" : created.Error().Message(), c.Message);
+        if (!created) {
+            EXPECT_EQ(created.Error().Kind, TFormErrorKind::MissingDescription);
+        }
         EXPECT_EQ(form != nullptr, !*c.Message);
     }
 }

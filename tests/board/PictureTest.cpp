@@ -3,8 +3,8 @@
 
 #include "tests/board/BoardFixture.h"
 #include "toolkit/graphics/Canvas.h"
-#include "toolkit/graphics/JpegDecoder.h"
 #include "toolkit/graphics/JpegImage.h"
+#include "toolkit/platform/Platform.h"
 
 #include <fstream>
 #include <iterator>
@@ -20,10 +20,10 @@ std::vector<std::uint8_t> ReadAsset(int id) {
 
 // The asset as it must appear in a rectangle of the given size: decoded as the picture keeps it
 // and scaled whole.
-Graphics::Bitmap Expected(int id, TSize size) {
-    auto decoded = Graphics::DecodeJpegToKeep(ReadAsset(id));
+Raster::Bitmap Expected(int id, TSize size) {
+    auto decoded = Platform::DecodeJpegToKeep(ReadAsset(id));
     EXPECT_TRUE(decoded);
-    Graphics::Bitmap scaled(size.Width, size.Height);
+    Raster::Bitmap scaled(size.Width, size.Height);
     Graphics::Canvas canvas(scaled, scaled.Bounds());
     std::visit([&](const auto& picture) { canvas.StretchDraw(scaled.Bounds(), picture); },
                decoded.Value());
@@ -31,10 +31,10 @@ Graphics::Bitmap Expected(int id, TSize size) {
 }
 
 // Pixels of `rect` that differ from `expected`, skipping those `covered` holds.
-int Differences(const Board& board, const TRect& rect, const Graphics::Bitmap& expected,
+int Differences(const Board& board, const TRect& rect, const Raster::Bitmap& expected,
                 const std::vector<TRect>& covered) {
     int count = 0;
-    const Graphics::Bitmap& surface = board.Window().Surface();
+    const Raster::Bitmap& surface = board.Window().Surface();
     for (int y = rect.Top; y < rect.Bottom && y < surface.Height(); ++y)
         for (int x = rect.Left; x < rect.Right && x < surface.Width(); ++x) {
             bool hidden = false;
@@ -114,7 +114,7 @@ TEST(Pictures, ShrinkingEditionAHidesWhatLiesPastTheClientArea) {
     board->Window().Resize({300, 553});
     // Image2 starts at x = 296: its first 4 columns still show; Image4 (x = 312) is gone.
     const TRect image2 = board->Image(2)->BoundsRect();
-    const Graphics::Bitmap expected = Expected(1, {image2.Width(), image2.Height()});
+    const Raster::Bitmap expected = Expected(1, {image2.Width(), image2.Height()});
     EXPECT_EQ(Differences(*board, {296, 72, 300, 129}, expected, {}), 0);
     board->Window().Resize({518, 553});
     const TRect image4 = board->Image(4)->BoundsRect();

@@ -1,31 +1,30 @@
-#include "toolkit/graphics/JpegDecoder.h"
-
 #include "tests/graphics/JpegFiles.h"
-#include "toolkit/graphics/Scaler.h"
+#include "toolkit/platform/Platform.h"
+#include "toolkit/raster/Scaler.h"
 
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
-using Graphics::DecodeJpeg;
-using Graphics::JpegError;
 using JpegFiles::Bytes;
+using Platform::DecodeJpeg;
+using Raster::JpegError;
 
 namespace {
 
 void ExpectNearColour(std::uint32_t pixel, int r, int g, int b, const std::string& where,
                       int tolerance = 4) {
     EXPECT_EQ(pixel >> 24, 0xFFu) << where;
-    EXPECT_NEAR(Graphics::RedOf(pixel), r, tolerance) << where;
-    EXPECT_NEAR(Graphics::GreenOf(pixel), g, tolerance) << where;
-    EXPECT_NEAR(Graphics::BlueOf(pixel), b, tolerance) << where;
+    EXPECT_NEAR(Raster::RedOf(pixel), r, tolerance) << where;
+    EXPECT_NEAR(Raster::GreenOf(pixel), g, tolerance) << where;
+    EXPECT_NEAR(Raster::BlueOf(pixel), b, tolerance) << where;
 }
 
 TEST(JpegDecoder, DecodesFlatColoursIntoOpaquePixels) {
     const auto result = DecodeJpeg(JpegFiles::Fixture("flat-colours.jpg"));
-    ASSERT_TRUE(result) << Graphics::JpegErrorText(result.Error());
-    const Graphics::Bitmap& bitmap = result.Value();
+    ASSERT_TRUE(result) << Raster::JpegErrorText(result.Error());
+    const Raster::Bitmap& bitmap = result.Value();
     ASSERT_EQ(bitmap.Size(), (TSize{32, 32}));
     // The quadrants of data/make_fixtures.py; their corners too, since each is a whole block.
     for (const int inset : {0, 7, 15}) {
@@ -40,18 +39,18 @@ TEST(JpegDecoder, DecodesFlatColoursIntoOpaquePixels) {
 TEST(JpegDecoder, DecodesGreyAsGreyColour) {
     const auto result = DecodeJpeg(JpegFiles::Fixture("grey.jpg"));
     ASSERT_TRUE(result);
-    const Graphics::Bitmap& bitmap = result.Value();
+    const Raster::Bitmap& bitmap = result.Value();
     ASSERT_EQ(bitmap.Size(), (TSize{24, 16}));
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 24; ++x) {
             const std::uint32_t pixel = bitmap.Pixel(x, y);
-            ASSERT_EQ(Graphics::RedOf(pixel), Graphics::GreenOf(pixel));
-            ASSERT_EQ(Graphics::GreenOf(pixel), Graphics::BlueOf(pixel));
+            ASSERT_EQ(Raster::RedOf(pixel), Raster::GreenOf(pixel));
+            ASSERT_EQ(Raster::GreenOf(pixel), Raster::BlueOf(pixel));
             ASSERT_EQ(pixel >> 24, 0xFFu);
         }
     // The script's ramp runs from black at the left to white at the right.
-    EXPECT_NEAR(Graphics::RedOf(bitmap.Pixel(0, 8)), 0, 6);
-    EXPECT_NEAR(Graphics::RedOf(bitmap.Pixel(23, 8)), 255, 6);
+    EXPECT_NEAR(Raster::RedOf(bitmap.Pixel(0, 8)), 0, 6);
+    EXPECT_NEAR(Raster::RedOf(bitmap.Pixel(23, 8)), 255, 6);
 }
 
 TEST(JpegDecoder, DecodesProgressive) {
@@ -81,33 +80,32 @@ TEST(JpegDecoder, KeepsWhatDrawsAsItsPixels) {
         {"progressive.jpg", HasPlanes}, {"flat-colours.jpg", false}, {"grey.jpg", false}};
     for (const Case& c : cases) {
         const Bytes file = JpegFiles::Fixture(c.File);
-        const auto kept = Graphics::DecodeJpegToKeep(file);
+        const auto kept = Platform::DecodeJpegToKeep(file);
         ASSERT_TRUE(kept) << c.File;
-        const Graphics::Bitmap expected = std::move(DecodeJpeg(file).Value());
-        const auto* planes = std::get_if<Graphics::YCbCrPicture>(&kept.Value());
+        const Raster::Bitmap expected = std::move(DecodeJpeg(file).Value());
+        const auto* planes = std::get_if<Raster::YCbCrPicture>(&kept.Value());
         ASSERT_EQ(planes != nullptr, c.Planes) << c.File;
-        Graphics::Bitmap drawn(expected.Width(), expected.Height());
+        Raster::Bitmap drawn(expected.Width(), expected.Height());
         if (planes) {
             EXPECT_EQ(planes->Cb.Width, (expected.Width() + 1) / 2);
             EXPECT_EQ(planes->Cr.Height, (expected.Height() + 1) / 2);
-            Graphics::ScalePicturePart(*planes, expected.Size(), drawn.Bounds(), drawn, {0, 0});
+            Raster::ScalePicturePart(*planes, expected.Size(), drawn.Bounds(), drawn, {0, 0});
         } else {
-            Graphics::ScaleBitmap(std::get<Graphics::Bitmap>(kept.Value()), drawn);
+            Raster::ScaleBitmap(std::get<Raster::Bitmap>(kept.Value()), drawn);
         }
         for (int y = 0; y < expected.Height(); ++y)
             for (int x = 0; x < expected.Width(); ++x) {
                 const std::uint32_t p = expected.Pixel(x, y);
-                ExpectNearColour(drawn.Pixel(x, y), Graphics::RedOf(p), Graphics::GreenOf(p),
-                                 Graphics::BlueOf(p),
-                                 std::string(c.File) + " " + std::to_string(x) + "," +
-                                     std::to_string(y),
-                                 planes ? 2 : 0);
+                ExpectNearColour(
+                    drawn.Pixel(x, y), Raster::RedOf(p), Raster::GreenOf(p), Raster::BlueOf(p),
+                    std::string(c.File) + " " + std::to_string(x) + "," + std::to_string(y),
+                    planes ? 2 : 0);
             }
     }
 
     Bytes cut = JpegFiles::Fixture("progressive.jpg");
     cut.resize(cut.size() / 2);
-    const auto truncated = Graphics::DecodeJpegToKeep(cut);
+    const auto truncated = Platform::DecodeJpegToKeep(cut);
     ASSERT_FALSE(truncated);
     EXPECT_EQ(truncated.Error(), DecodeJpeg(cut).Error());
 }
@@ -197,7 +195,7 @@ class JpegDecoderDamage : public testing::TestWithParam<DamageCase> {};
 TEST_P(JpegDecoderDamage, IsAnErrorNotAPicture) {
     const auto result = DecodeJpeg(GetParam().Damage(JpegFiles::Fixture("flat-colours.jpg")));
     ASSERT_TRUE(result.IsError());
-    EXPECT_EQ(result.Error(), GetParam().Expected) << Graphics::JpegErrorText(result.Error());
+    EXPECT_EQ(result.Error(), GetParam().Expected) << Raster::JpegErrorText(result.Error());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JpegDecoderDamage, testing::ValuesIn(DamageCases),

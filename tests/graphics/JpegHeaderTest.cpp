@@ -1,4 +1,4 @@
-#include "toolkit/graphics/JpegHeader.h"
+#include "toolkit/raster/JpegHeader.h"
 
 #include "tests/graphics/JpegFiles.h"
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-using Graphics::JpegDensityUnit;
-using Graphics::JpegError;
-using Graphics::ReadJpegHeader;
 using JpegFiles::Bytes;
+using Raster::JpegDensityUnit;
+using Raster::JpegError;
+using Raster::ReadJpegHeader;
 
 namespace {
 
@@ -76,8 +76,8 @@ TEST_P(JpegHeaderFiles, ReportsFrameAndJfif) {
     const HeaderCase& expected = GetParam();
     if (expected.Interop) FB_SKIP_WITHOUT_INTEROP();
     const auto result = ReadJpegHeader(expected.Load());
-    ASSERT_TRUE(result) << Graphics::JpegErrorText(result.Error());
-    const Graphics::JpegInfo& info = result.Value();
+    ASSERT_TRUE(result) << Raster::JpegErrorText(result.Error());
+    const Raster::JpegInfo& info = result.Value();
     EXPECT_EQ(info.Width, expected.Width);
     EXPECT_EQ(info.Height, expected.Height);
     EXPECT_EQ(info.Progressive, expected.Progressive);
@@ -252,7 +252,7 @@ class JpegHeaderMalformed : public testing::TestWithParam<MalformedCase> {};
 TEST_P(JpegHeaderMalformed, IsRefusedWithTheRightError) {
     const auto result = ReadJpegHeader(GetParam().Spoil(JpegFiles::Fixture("flat-colours.jpg")));
     ASSERT_TRUE(result.IsError());
-    EXPECT_EQ(result.Error(), GetParam().Expected) << Graphics::JpegErrorText(result.Error());
+    EXPECT_EQ(result.Error(), GetParam().Expected) << Raster::JpegErrorText(result.Error());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JpegHeaderMalformed, testing::ValuesIn(MalformedCases),

@@ -28,8 +28,9 @@ Bytes Payload(const std::string& className, const Bytes& file) {
 
 class Picture : public testing::Test {
 protected:
-    // Only edition A's library is loaded in this process.
-    static void SetUpTestSuite() { TPicture::RegisterFileFormat(JpegClassA); }
+    Picture() { Classes.Add(JpegClassA); }
+    // Edition A's library's picture classes.
+    TGraphicClasses Classes;
 };
 
 // The cases on the real picture the library wrote.
@@ -39,7 +40,7 @@ protected:
 };
 
 TEST_F(PictureInterop, ReadsTheRealPayloadAndStartsItsOneDecode) {
-    TPicture picture;
+    TPicture picture(&Classes);
     const Bytes payload = TestData::ReadBytes(TestData::InteropDir() / "picture/jpeg-payload.bin");
     ASSERT_TRUE(picture.SetData(payload));
     auto* jpeg = dynamic_cast<TJPEGImage*>(picture.Graphic());
@@ -50,15 +51,15 @@ TEST_F(PictureInterop, ReadsTheRealPayloadAndStartsItsOneDecode) {
 }
 
 TEST_F(Picture, FindsClassesByExactName) {
-    EXPECT_EQ(TPicture::FindGraphicClass("TJPEGImage"), &JpegClassA);
-    EXPECT_EQ(TPicture::FindGraphicClass("TJpegImage"), nullptr);
-    EXPECT_EQ(TPicture::FindGraphicClass("tjpegimage"), nullptr);
+    EXPECT_EQ(Classes.Find("TJPEGImage"), &JpegClassA);
+    EXPECT_EQ(Classes.Find("TJpegImage"), nullptr);
+    EXPECT_EQ(Classes.Find("tjpegimage"), nullptr);
 }
 
 TEST_F(PictureInterop, AnUnregisteredClassLeavesItEmptyWithoutError) {
     const Bytes file = JpegFiles::InteropPicture();
     for (const char* name : {"TJpegImage", "TPngImage", ""}) {
-        TPicture picture;
+        TPicture picture(&Classes);
         EXPECT_TRUE(picture.SetData(Payload(name, file))) << name;
         EXPECT_EQ(picture.Graphic(), nullptr) << name;
     }
@@ -77,14 +78,14 @@ TEST_F(PictureInterop, MalformedPayloadsAreRefused) {
     };
     const bool accepted[] = {false, false, true, false, false, false};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        TPicture picture;
+        TPicture picture(&Classes);
         EXPECT_EQ(picture.SetData(cases[i]), accepted[i]) << i;
     }
 }
 
 // A canvas of one colour, to see whether drawing changed anything.
 struct Target {
-    Graphics::Bitmap Surface{40, 40, 0xFF123456};
+    Raster::Bitmap Surface{40, 40, 0xFF123456};
     bool Untouched() const {
         for (int y = 0; y < Surface.Height(); ++y)
             for (int x = 0; x < Surface.Width(); ++x)
@@ -94,7 +95,7 @@ struct Target {
 };
 
 TEST_F(PictureInterop, DecodesOnceOnFirstDrawAndFillsTheRectangle) {
-    TPicture picture;
+    TPicture picture(&Classes);
     ASSERT_TRUE(picture.SetData(Payload("TJPEGImage", JpegFiles::InteropPicture())));
     auto& jpeg = dynamic_cast<TJPEGImage&>(*picture.Graphic());
     for (TRect rect : {TRect{3, 5, 23, 40}, TRect{3, 5, 23, 40}, TRect{0, 0, 40, 10}}) {
@@ -121,7 +122,7 @@ TEST_F(PictureInterop, CorruptAndTruncatedFilesDrawNothing) {
     truncated.resize(truncated.size() / 2);
     const Bytes notJpeg(300, 0x42);
     for (const Bytes* file : std::initializer_list<const Bytes*>{&corrupt, &truncated, &notJpeg}) {
-        TPicture picture;
+        TPicture picture(&Classes);
         ASSERT_TRUE(picture.SetData(Payload("TJPEGImage", *file)));
         Target target;
         Graphics::Canvas canvas(target.Surface, target.Surface.Bounds());

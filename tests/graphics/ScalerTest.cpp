@@ -1,4 +1,4 @@
-#include "toolkit/graphics/Scaler.h"
+#include "toolkit/raster/Scaler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-using Graphics::Bitmap;
-using Graphics::ScaleBitmap;
+using Raster::Bitmap;
+using Raster::ScaleBitmap;
 
 namespace {
 
@@ -260,7 +260,7 @@ TEST(Scaler, PartIsExactlyThatPartOfTheWhole) {
     for (const Case& c : cases) {
         const Bitmap whole = Scaled(source, c.Size.Width, c.Size.Height);
         Bitmap target(c.Part.Width() + 4, c.Part.Height() + 4, 0xDEADBEEF);
-        Graphics::ScaleBitmapPart(source, c.Size, c.Part, target, {2, 2});
+        Raster::ScaleBitmapPart(source, c.Size, c.Part, target, {2, 2});
         for (int y = 0; y < target.Height(); ++y)
             for (int x = 0; x < target.Width(); ++x) {
                 const TPoint at{c.Part.Left + x - 2, c.Part.Top + y - 2};
@@ -271,10 +271,10 @@ TEST(Scaler, PartIsExactlyThatPartOfTheWhole) {
     }
 }
 
-Graphics::Plane RandomPlane(int width, int height, unsigned seed) {
+Raster::Plane RandomPlane(int width, int height, unsigned seed) {
     std::mt19937 random(seed);
-    Graphics::Plane plane{width, height, width + 3,
-                          std::make_unique<std::uint8_t[]>(std::size_t(width + 3) * height)};
+    Raster::Plane plane{width, height, width + 3,
+                        std::make_unique<std::uint8_t[]>(std::size_t(width + 3) * height)};
     for (int i = 0; i < (width + 3) * height; ++i)
         plane.Bytes[i] = static_cast<std::uint8_t>(random());
     return plane;
@@ -283,14 +283,14 @@ Graphics::Plane RandomPlane(int width, int height, unsigned seed) {
 // As for a bitmap, a part of the planes drawn on its own is exactly that part of the whole; flat
 // planes give their colour everywhere, at any size.
 TEST(Scaler, PicturePlanesScaleByParts) {
-    Graphics::YCbCrPicture picture{RandomPlane(23, 17, 1), RandomPlane(12, 9, 2),
-                                   RandomPlane(12, 9, 3)};
+    Raster::YCbCrPicture picture{RandomPlane(23, 17, 1), RandomPlane(12, 9, 2),
+                                 RandomPlane(12, 9, 3)};
     for (const TSize size : {TSize{7, 5}, TSize{50, 40}, TSize{23, 17}, TSize{11, 60}}) {
         Bitmap whole(size.Width, size.Height);
-        Graphics::ScalePicturePart(picture, size, whole.Bounds(), whole, {0, 0});
+        Raster::ScalePicturePart(picture, size, whole.Bounds(), whole, {0, 0});
         const TRect part{size.Width / 3, size.Height / 2, size.Width, size.Height};
         Bitmap target(part.Width() + 2, part.Height() + 2, 0xDEADBEEF);
-        Graphics::ScalePicturePart(picture, size, part, target, {1, 1});
+        Raster::ScalePicturePart(picture, size, part, target, {1, 1});
         for (int y = 0; y < target.Height(); ++y)
             for (int x = 0; x < target.Width(); ++x) {
                 const TPoint at{part.Left + x - 1, part.Top + y - 1};
@@ -302,17 +302,17 @@ TEST(Scaler, PicturePlanesScaleByParts) {
 
     // Y 150, Cb 100, Cr 200 is (251, 108, 100) in JFIF's conversion.
     auto flat = [](int width, int height, std::uint8_t value) {
-        Graphics::Plane plane = RandomPlane(width, height, 0);
+        Raster::Plane plane = RandomPlane(width, height, 0);
         std::fill_n(plane.Bytes.get(), std::size_t(width + 3) * height, value);
         return plane;
     };
-    Graphics::YCbCrPicture colour{flat(9, 9, 150), flat(5, 5, 100), flat(5, 5, 200)};
+    Raster::YCbCrPicture colour{flat(9, 9, 150), flat(5, 5, 100), flat(5, 5, 200)};
     for (const TSize size : {TSize{4, 3}, TSize{9, 9}, TSize{31, 2}}) {
         Bitmap drawn(size.Width, size.Height);
-        Graphics::ScalePicturePart(colour, size, drawn.Bounds(), drawn, {0, 0});
+        Raster::ScalePicturePart(colour, size, drawn.Bounds(), drawn, {0, 0});
         for (int y = 0; y < size.Height; ++y)
             for (int x = 0; x < size.Width; ++x)
-                ASSERT_EQ(drawn.Pixel(x, y), Graphics::OpaqueRgb(251, 108, 100));
+                ASSERT_EQ(drawn.Pixel(x, y), Raster::OpaqueRgb(251, 108, 100));
     }
 }
 

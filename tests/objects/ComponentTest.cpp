@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+// Published enumerations specialise a global template: declared outside any namespace.
+FB_PUBLISHED_ENUM(TProbeState, psIdle, ps_Busy2, psGone);
+
 namespace {
 
 std::vector<std::string> Freed;
@@ -87,12 +90,16 @@ TEST(ClassInfo, SettersAndBoundMethodsReachTheObject) {
     EXPECT_EQ(probe.Pings, 1);
 }
 
-TEST(ClassRegistry, FindsRegisteredClassesByName) {
-    RegisterClass(TProbe::ClassInfo());
-    RegisterClass(TProbe::ClassInfo());
-    EXPECT_EQ(FindClass("TProbe"), &TProbe::ClassInfo());
-    EXPECT_EQ(FindClass("tprobe"), &TProbe::ClassInfo());
-    EXPECT_EQ(FindClass("TNothing"), nullptr);
+TEST(ClassRegistry, FindsAddedClassesByName) {
+    TClassRegistry registry;
+    EXPECT_EQ(registry.Find("TProbe"), nullptr);
+    registry.Add(TProbe::ClassInfo());
+    registry.Add(TProbe::ClassInfo());
+    EXPECT_EQ(registry.Find("TProbe"), &TProbe::ClassInfo());
+    EXPECT_EQ(registry.Find("tprobe"), &TProbe::ClassInfo());
+    EXPECT_EQ(registry.Find("TNothing"), nullptr);
+    // Each registry is its own: another knows nothing of this one's classes.
+    EXPECT_EQ(TClassRegistry().Find("TProbe"), nullptr);
 }
 
 TEST(TStringTest, KeepsEachEditionsUnitsAndComparesText) {
@@ -104,6 +111,17 @@ TEST(TStringTest, KeepsEachEditionsUnitsAndComparesText) {
     EXPECT_EQ(utf16.CodePoints(), U"квіти!");
     EXPECT_EQ(utf8.As(TStringType::Utf16).Type(), TStringType::Utf16);
     EXPECT_FALSE(utf16 == TString(u"квіти"));
+}
+
+TEST(PublishedEnum, NamesEachValueAsDeclared) {
+    const auto& entries = TIdentTable<TProbeState>::Entries;
+    ASSERT_EQ(entries.size(), 3u);
+    const std::string_view names[] = {"psIdle", "ps_Busy2", "psGone"};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].Name, names[i]);
+        EXPECT_EQ(entries[i].Value, i);
+    }
+    EXPECT_EQ(static_cast<int>(TProbeState::psGone), 2);
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 // 80-bit floats without the host's long double: exact widening, correctly rounded narrowing,
 // and decimal text that reads back to the same 10 bytes.
 
-#include "toolkit/streaming/Extended.h"
-
-#include "toolkit/streaming/TextNumbers.h"
+#include "toolkit/converter/ExtendedDecimal.h"
+#include "toolkit/converter/TextNumbers.h"
 
 #include <bit>
 #include <cmath>

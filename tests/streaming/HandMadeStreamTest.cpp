@@ -2,10 +2,10 @@
 // by hand: each reads, prints as the text form shows it, and compiles back to the same bytes.
 
 #include "StreamTestSupport.h"
+#include "toolkit/converter/BinaryWriter.h"
+#include "toolkit/converter/TextParser.h"
+#include "toolkit/converter/TextWriter.h"
 #include "toolkit/streaming/BinaryReader.h"
-#include "toolkit/streaming/BinaryWriter.h"
-#include "toolkit/streaming/TextParser.h"
-#include "toolkit/streaming/TextWriter.h"
 
 #include <bit>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The real streams and text forms that the two class libraries' own tools wrote.
 
 #include "StreamTestSupport.h"
+#include "toolkit/converter/BinaryWriter.h"
+#include "toolkit/converter/ExtendedDecimal.h"
+#include "toolkit/converter/FormFile.h"
+#include "toolkit/converter/TextParser.h"
+#include "toolkit/converter/TextWriter.h"
 #include "toolkit/streaming/BinaryReader.h"
-#include "toolkit/streaming/BinaryWriter.h"
-#include "toolkit/streaming/Extended.h"
-#include "toolkit/streaming/FormFile.h"
-#include "toolkit/streaming/TextParser.h"
-#include "toolkit/streaming/TextWriter.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

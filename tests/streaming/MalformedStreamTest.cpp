@@ -1,8 +1,8 @@
 // Broken and hostile streams: each gets the right error kind, where it happened, and no crash.
 
 #include "StreamTestSupport.h"
+#include "toolkit/converter/FormFile.h"
 #include "toolkit/streaming/BinaryReader.h"
-#include "toolkit/streaming/FormFile.h"
 #include "toolkit/streaming/StreamLimits.h"
 
 #include <gtest/gtest.h>

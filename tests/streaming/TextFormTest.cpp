@@ -2,11 +2,11 @@
 // survives text -> binary -> text unchanged.
 
 #include "StreamTestSupport.h"
+#include "toolkit/converter/BinaryWriter.h"
+#include "toolkit/converter/TextParser.h"
+#include "toolkit/converter/TextWriter.h"
 #include "toolkit/streaming/BinaryReader.h"
-#include "toolkit/streaming/BinaryWriter.h"
 #include "toolkit/streaming/StreamLimits.h"
-#include "toolkit/streaming/TextParser.h"
-#include "toolkit/streaming/TextWriter.h"
 
 #include <bit>
 #include <gtest/gtest.h>

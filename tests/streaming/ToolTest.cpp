@@ -1,12 +1,13 @@
 // The converter as the build runs it: its outputs, its one-line errors and its exit codes.
 
 #include "StreamTestSupport.h"
-#include "toolkit/streaming/FormFile.h"
-#include "toolkit/streaming/TextWriter.h"
+#include "toolkit/converter/FormFile.h"
+#include "toolkit/converter/TextWriter.h"
 
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 
 namespace {
@@ -35,11 +36,10 @@ ToolRun RunTool(const std::string& arguments) {
 class ToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FDir = std::filesystem::path(::testing::TempDir()) /
-               ("form-tool-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(FDir);
-        std::filesystem::create_directories(FDir);
+        // A folder of its own per run: the debug and sanitizer suites may run side by side.
+        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "form-tool-XXXXXX");
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
+        FDir = pattern;
     }
     void TearDown() override { std::filesystem::remove_all(FDir); }
 

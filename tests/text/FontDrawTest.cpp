@@ -5,7 +5,7 @@
 
 namespace {
 
-using Graphics::Bitmap;
+using Raster::Bitmap;
 using Text::FontRequest;
 
 constexpr std::uint32_t White = 0xFFFFFFFF;
@@ -51,9 +51,9 @@ TEST_P(LabelDrawing, PaintsCoverageInTheTextColourWithinTheLineBox) {
         for (int x = 0; x < bitmap.Width(); ++x) {
             const std::uint32_t p = bitmap.Pixel(x, y);
             EXPECT_EQ(p >> 24, 0xFFu);
-            EXPECT_GE(Graphics::RedOf(p), Graphics::RedOf(TextPixel));
-            EXPECT_GE(Graphics::GreenOf(p), Graphics::GreenOf(TextPixel));
-            EXPECT_GE(Graphics::BlueOf(p), Graphics::BlueOf(TextPixel));
+            EXPECT_GE(Raster::RedOf(p), Raster::RedOf(TextPixel));
+            EXPECT_GE(Raster::GreenOf(p), Raster::GreenOf(TextPixel));
+            EXPECT_GE(Raster::BlueOf(p), Raster::BlueOf(TextPixel));
         }
     // The ink spans the measured advance and stays inside the line box, give or take the
     // side bearings of the first and last glyph.
@@ -106,8 +106,8 @@ TEST_P(LabelDrawing, BlendsOntoWhatIsThere) {
         for (int x = 0; x < bitmap.Width(); ++x) {
             const std::uint32_t p = bitmap.Pixel(x, y);
             EXPECT_EQ(p >> 24, 0xFFu);
-            EXPECT_EQ(Graphics::RedOf(p) + Graphics::BlueOf(p), 255) << std::hex << p;
-            mixed += Graphics::RedOf(p) > 0 && Graphics::BlueOf(p) > 0;
+            EXPECT_EQ(Raster::RedOf(p) + Raster::BlueOf(p), 255) << std::hex << p;
+            mixed += Raster::RedOf(p) > 0 && Raster::BlueOf(p) > 0;
         }
     EXPECT_GT(mixed, 0);
 }
@@ -121,8 +121,8 @@ TEST_P(LabelDrawing, OntoTransparentPixelsStaysPremultiplied) {
         for (int x = 0; x < bitmap.Width(); ++x) {
             const std::uint32_t p = bitmap.Pixel(x, y);
             const std::uint32_t alpha = p >> 24;
-            EXPECT_TRUE(Graphics::RedOf(p) == alpha && Graphics::GreenOf(p) == alpha &&
-                        Graphics::BlueOf(p) == alpha)
+            EXPECT_TRUE(Raster::RedOf(p) == alpha && Raster::GreenOf(p) == alpha &&
+                        Raster::BlueOf(p) == alpha)
                 << std::hex << p;
             partial += alpha > 0 && alpha < 255;
         }
@@ -160,7 +160,7 @@ double InkColumn(const Bitmap& bitmap, int top, int bottom) {
     double sum = 0, weight = 0;
     for (int y = top; y < bottom; ++y)
         for (int x = 0; x < bitmap.Width(); ++x) {
-            const double w = 255 - Graphics::GreenOf(bitmap.Pixel(x, y));
+            const double w = 255 - Raster::GreenOf(bitmap.Pixel(x, y));
             sum += w * x;
             weight += w;
         }

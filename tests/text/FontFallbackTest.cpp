@@ -5,7 +5,7 @@
 
 namespace {
 
-using Graphics::Bitmap;
+using Raster::Bitmap;
 using Text::FontRequest;
 
 // Hebrew is in DejaVu Sans but not in DejaVu Sans Mono; U+10FFFD, a private-use code point, is

@@ -1,6 +1,6 @@
 #include "FaceFile.h"
 #include "LabelFonts.h"
-#include "toolkit/text/CharsetLanguage.h"
+#include "toolkit/platform/linux/CharsetLanguage.h"
 
 #include <gtest/gtest.h>
 

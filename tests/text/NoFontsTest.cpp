@@ -16,6 +16,7 @@ Text::FontRequest LabelRequest() {
 TEST(NoFonts, TryOpenSaysNoFontCanBeUsed) {
     const auto font = Text::Font::TryOpen(LabelRequest());
     ASSERT_TRUE(font.IsError());
+    EXPECT_EQ(font.Error().Kind, Text::FontErrorKind::NoUsableFace);
     EXPECT_NE(font.Error().Message.find("no installed font"), std::string::npos)
         << font.Error().Message;
 }
@@ -25,7 +26,7 @@ TEST(NoFonts, OpenGivesAFontThatDrawsNothingButKeepsTheLineHeight) {
     ASSERT_NE(font, nullptr);
     EXPECT_TRUE(font->MatchedFile().empty());
     EXPECT_EQ(font->Measure(U"Полити квіти"), (Text::TextExtent{0, 21}));
-    Graphics::Bitmap bitmap(30, 30, 0xFF808080);
+    Raster::Bitmap bitmap(30, 30, 0xFF808080);
     font->Draw(bitmap, bitmap.Bounds(), {0, 0}, U"Полити квіти", 0);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 30; ++x)

@@ -27,7 +27,7 @@ struct Ink {
     TRect Bounds;
 };
 
-Ink InkOf(const Graphics::Bitmap& bitmap, std::uint32_t rgb) {
+Ink InkOf(const Raster::Bitmap& bitmap, std::uint32_t rgb) {
     Ink ink;
     for (int y = 0; y < bitmap.Height(); ++y)
         for (int x = 0; x < bitmap.Width(); ++x) {
@@ -42,7 +42,7 @@ Ink InkOf(const Graphics::Bitmap& bitmap, std::uint32_t rgb) {
 
 Ink Drawn(const FontRequest& request, std::u32string_view text, const TRect& clip,
           TPoint origin = {}, TSize size = {240, 80}) {
-    Graphics::Bitmap bitmap(size.Width, size.Height, Paper);
+    Raster::Bitmap bitmap(size.Width, size.Height, Paper);
     Font::Open(request)->Draw(bitmap, clip, origin, text, Red);
     return InkOf(bitmap, Red);
 }

@@ -1,5 +1,5 @@
 #include "tests/graphics/JpegFiles.h"
-#include "toolkit/platform/Resources.h"
+#include "toolkit/platform/Platform.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -10,19 +10,19 @@ namespace {
 const TResourceModule NoTable{};
 
 TEST(ModuleResources, FindsRcdataOfTheExecutableByName) {
-    const auto bytes = FindResourceBytes(NoTable, "GREYJPEG");
+    const auto bytes = Platform::FindResourceBytes(NoTable, "GREYJPEG");
     ASSERT_TRUE(bytes);
     EXPECT_EQ(std::vector(bytes->begin(), bytes->end()), JpegFiles::Fixture("grey.jpg"));
 }
 
 TEST(ModuleResources, NamesCompareWithoutCaseAsWindowsDoes) {
-    EXPECT_TRUE(FindResourceBytes(NoTable, "GreyJpeg"));
+    EXPECT_TRUE(Platform::FindResourceBytes(NoTable, "GreyJpeg"));
 }
 
 TEST(ModuleResources, FindsNothingMissingOrOfAnotherType) {
-    EXPECT_FALSE(FindResourceBytes(NoTable, "TFORM1"));
-    EXPECT_FALSE(FindResourceBytes(NoTable, "PROBEICON")); // an icon, not RCDATA
-    EXPECT_FALSE(FindResourceBytes(NoTable, ""));
+    EXPECT_FALSE(Platform::FindResourceBytes(NoTable, "TFORM1"));
+    EXPECT_FALSE(Platform::FindResourceBytes(NoTable, "PROBEICON")); // an icon, not RCDATA
+    EXPECT_FALSE(Platform::FindResourceBytes(NoTable, ""));
 }
 
 } // namespace

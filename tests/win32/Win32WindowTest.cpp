@@ -37,7 +37,7 @@ struct Recorder final : Platform::WindowEvents {
     }
     void MouseMove(TPoint at) override { Log.push_back("move " + At(at)); }
     void Resized(TSize client) override { Log.push_back("resized " + Of(client)); }
-    void PaintClient(Graphics::Bitmap& surface, const TRect& damage) override {
+    void PaintClient(Raster::Bitmap& surface, const TRect& damage) override {
         PaintedSurface = surface.Size();
         Damage.push_back(damage);
     }
@@ -60,7 +60,7 @@ protected:
         return FBackend.CreateWindow(params, FEvents);
     }
     static HWND HandleOf(const std::unique_ptr<Platform::Window>& window) {
-        return static_cast<Win32::Win32Window&>(*window).Handle();
+        return static_cast<Platform::Win32::Win32Window&>(*window).Handle();
     }
     static TSize ClientOf(HWND handle) {
         RECT client{};
@@ -76,7 +76,7 @@ protected:
         }
     }
 
-    Win32::Win32Backend FBackend;
+    Platform::Win32::Win32Backend FBackend;
     Recorder FEvents;
 };
 
@@ -219,7 +219,7 @@ TEST_F(Win32WindowTest, RunLoopReturnsOnceQuitIsAsked) {
 }
 
 TEST(Win32Backend, ReportsTheDesktopSettings) {
-    Win32::Win32Backend backend;
+    Platform::Win32::Win32Backend backend;
     EXPECT_GE(backend.ScreenDpi(), 96);
     EXPECT_EQ(backend.VisualStylesEnabled(), IsAppThemed() != FALSE);
 }

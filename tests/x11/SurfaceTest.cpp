@@ -18,11 +18,11 @@ using namespace Platform::X11;
 
 // Distinct in every channel and position, and easy to recompute.
 std::uint32_t PatternAt(int x, int y) {
-    return Graphics::OpaqueRgb(static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 5),
-                               static_cast<std::uint8_t>((x + y) * 3 + 1));
+    return Raster::OpaqueRgb(static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 5),
+                             static_cast<std::uint8_t>((x + y) * 3 + 1));
 }
 
-constexpr std::uint32_t Untouched = Graphics::OpaqueRgb(0x10, 0x20, 0x30);
+constexpr std::uint32_t Untouched = Raster::OpaqueRgb(0x10, 0x20, 0x30);
 
 // The shared memory this process holds pages of, in KiB.
 long SharedMemoryHeldKiB() {
@@ -70,12 +70,12 @@ protected:
     // Fills the whole surface with `Untouched`, presents it, then paints the pattern everywhere
     // but presents only `rect`.
     void PresentPatternIn(Surface& surface, const TRect& rect) {
-        Graphics::Bitmap& pixels = surface.BeginPaint();
+        Raster::Bitmap& pixels = surface.BeginPaint();
         for (int y = 0; y < pixels.Height(); ++y)
             for (int x = 0; x < pixels.Width(); ++x)
                 pixels.Row(y)[x] = Untouched;
         surface.Present(FWindow, FGc, pixels.Bounds());
-        Graphics::Bitmap& again = surface.BeginPaint();
+        Raster::Bitmap& again = surface.BeginPaint();
         for (int y = 0; y < again.Height(); ++y)
             for (int x = 0; x < again.Width(); ++x)
                 again.Row(y)[x] = PatternAt(x, y);

@@ -8,8 +8,8 @@
 // A left press captures the mouse until its release; a right press does not. A middle click
 // appends " (changed)" to the caption and grows the client area by 40x30.
 
-#include "toolkit/graphics/Bitmap.h"
 #include "toolkit/platform/Platform.h"
+#include "toolkit/raster/Bitmap.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +21,7 @@ namespace {
 
 struct Options {
     Platform::WindowParams Params;
-    std::uint32_t Colour = Graphics::OpaqueRgb(0x20, 0x80, 0xC0);
+    std::uint32_t Colour = Raster::OpaqueRgb(0x20, 0x80, 0xC0);
     std::optional<std::string> FatalMessage;
 };
 
@@ -111,7 +111,7 @@ public:
         FSize = client;
         std::printf("resized %d %d\n", client.Width, client.Height);
     }
-    void PaintClient(Graphics::Bitmap& surface, const TRect& damage) override {
+    void PaintClient(Raster::Bitmap& surface, const TRect& damage) override {
         for (int y = damage.Top; y < damage.Bottom; ++y)
             for (int x = damage.Left; x < damage.Right; ++x)
                 surface.Row(y)[x] = FColour;
@@ -142,7 +142,8 @@ int main(int argc, char** argv) {
     if (!options) Usage("bad arguments (see the comment at the top of TestWindow.cpp)");
     options->Params.Icons = MakeIcons(options->Colour);
 
-    std::unique_ptr<Platform::Backend> backend = Platform::CreateDefaultBackend();
+    std::unique_ptr<Platform::Backend> backend =
+        Platform::CreateDefaultBackend(Platform::WindowSystemPreference::Placement);
     if (options->FatalMessage) {
         backend->ReportFatalError("x11-test-window", *options->FatalMessage);
         return 1;

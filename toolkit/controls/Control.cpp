@@ -1,6 +1,6 @@
 #include "toolkit/controls/Control.h"
 
-#include "toolkit/controls/Form.h"
+#include "toolkit/controls/CustomApplication.h"
 
 #include <algorithm>
 
@@ -102,10 +102,13 @@ void TControl::SetParentComponent(TComponent* parent) {
     if (auto* container = DynamicCast<TWinControl>(parent)) SetParent(container);
 }
 
-TCustomForm* TControl::Form() const {
-    for (const TControl* c = this; c; c = c->FParent)
-        if (auto* form = DynamicCast<TCustomForm>(const_cast<TControl*>(c))) return form;
-    return nullptr;
+TCustomApplication* TControl::App() const {
+    return ApplicationOf(this);
+}
+
+TString TControl::LibraryString(const TString& text) const {
+    const TCustomApplication* application = App();
+    return application ? text.As(application->Profile().CaptionType) : text;
 }
 
 void TControl::FollowParent() {

@@ -9,8 +9,8 @@
 
 #include <vector>
 
+class TCustomApplication;
 class TWinControl;
-class TCustomForm;
 
 class TControl : public TComponent {
     FB_CLASS()
@@ -52,8 +52,11 @@ public:
     TWinControl* Parent() const { return FParent; }
     void SetParent(TWinControl* parent);
     void SetParentComponent(TComponent* parent) override;
-    // The form this control is drawn in, if any.
-    TCustomForm* Form() const;
+    // The application that owns this control's form, if any.
+    TCustomApplication* App() const;
+    // `text` in the string type of this control's library, as its captions keep text: the one
+    // place that decides it, whoever gives the text (a description or a handler).
+    TString LibraryString(const TString& text) const;
 
     virtual void Paint(Graphics::Canvas& /*canvas*/) {}
     // Whether painting covers every pixel of the control's rectangle, so what lies beneath

@@ -1,7 +1,7 @@
 #include "toolkit/controls/Form.h"
 
-#include "toolkit/controls/Application.h"
-#include "toolkit/platform/Resources.h"
+#include "toolkit/objects/Ascii.h"
+#include "toolkit/platform/Platform.h"
 #include "toolkit/streaming/BinaryReader.h"
 #include "toolkit/streaming/FormBuilder.h"
 
@@ -24,17 +24,10 @@ constexpr TPropertyInfo FormProperties[] = {
     Property<&TCustomForm::SetWindowState>("WindowState"),
 };
 
-TApplication& ApplicationOf(TComponent* owner) {
-    auto* application = DynamicCast<TApplication>(owner);
+TCustomApplication& OwningApplication(TComponent* owner) {
+    auto* application = DynamicCast<TCustomApplication>(owner);
     assert(application && "a form is owned by the application");
     return *application;
-}
-
-std::string UpperCase(std::string_view name) {
-    std::string upper(name);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return upper;
 }
 
 } // namespace
@@ -43,7 +36,7 @@ FB_CLASS_INFO(TCustomForm, TWinControl, .Properties = FormProperties)
 FB_CLASS_INFO(TForm, TCustomForm)
 
 TCustomForm::TCustomForm(TComponent* owner)
-    : TWinControl(owner), FApplication(ApplicationOf(owner)),
+    : TWinControl(owner), FApplication(OwningApplication(owner)),
       FPosition(FApplication.Profile().DefaultPosition) {
     SetColor(Profile().DefaultFormColor);
     GetFont()->SetName(TString::FromUtf8Bytes(std::string(Profile().DefaultFontName)));
@@ -61,7 +54,7 @@ const TLibraryProfile& TCustomForm::Profile() const {
 }
 
 void TCustomForm::SetCaption(const TString& caption) {
-    FCaption = caption;
+    FCaption = LibraryString(caption);
     if (FWindow) FWindow->SetCaption(FCaption.ToUtf8());
 }
 
@@ -69,26 +62,27 @@ void TCustomForm::InvalidateRect(const TRect& rect) {
     if (FWindow) FWindow->Invalidate(rect.Intersect(ClientRect()));
 }
 
-Result<void, std::string> TCustomForm::ReadDescription() {
+Result<void, TFormError> TCustomForm::ReadDescription() {
     const TClassInfo& info = ClassType();
     // A plain TForm has no description of its own.
     if (&info == &TForm::ClassInfo()) return {};
     const TResourceModule* module = DescriptionModule();
-    const auto bytes = module ? FindResourceBytes(*module, UpperCase(info.Name)) : std::nullopt;
+    const auto bytes =
+        module ? Platform::FindResourceBytes(*module, AsciiUpperCase(info.Name)) : std::nullopt;
     if (!bytes) {
         if (Profile().MissingDescription == TMissingDescription::ErrorWhenRequired &&
             !RequireDerivedFormResource)
             return {};
         std::string message(Profile().MissingDescriptionMessage);
         message.replace(message.find("%s"), 2, info.Name);
-        return message;
+        return TFormError{.Kind = TFormErrorKind::MissingDescription, .Missing = message};
     }
     auto record = Streaming::ReadStream(*bytes, Profile().Dialect);
-    if (!record) return record.Error().Message();
+    if (!record) return TFormError{.Stream = std::move(record).Error()};
     auto built = Streaming::BuildComponents(
         record.Value(), *this,
-        {.StringType = Profile().CaptionType, .SourceDialect = Profile().Dialect});
-    if (!built) return built.Error().Message();
+        {.SourceDialect = Profile().Dialect, .Classes = &FApplication.Classes()});
+    if (!built) return TFormError{.Stream = std::move(built).Error()};
     // The controls settle first (a label measures its text), then the form lays them out.
     for (TComponent* component : built.Value())
         component->SetLoading(false);
@@ -104,9 +98,13 @@ const TResourceModule* TCustomForm::DescriptionModule() const {
     return nullptr;
 }
 
+bool TCustomForm::ScalesToMonitor() const {
+    return Profile().Dpi == TDpiPolicy::ScaleToMonitor && FScaled;
+}
+
 void TCustomForm::Loaded() {
     Realign();
-    if (Profile().Dpi == TDpiPolicy::ScaleToMonitor && FScaled) {
+    if (ScalesToMonitor()) {
         FCurrentDpi = FPixelsPerInch;
         ScaleToDpi(FApplication.Backend().ScreenDpi());
     }
@@ -132,9 +130,10 @@ void TCustomForm::Show() {
         params.ClassName = program.substr(program.find_last_of("\\/") + 1);
         params.ApplicationTitle = FApplication.Title();
         if (const TResourceModule* module = DescriptionModule())
-            if (const auto icons = FindResourceBytes(*module, "WINDOWICONS"))
+            if (const auto icons = Platform::FindResourceBytes(*module, "WINDOWICONS"))
                 params.Icons = Platform::ParseWindowIcons(*icons);
         params.OwnedByApplicationWindow = !Profile().MainFormOnTaskBar;
+        params.FollowsMonitorScale = ScalesToMonitor();
         FWindow = FApplication.Backend().CreateWindow(params, *this);
     }
     FWindow->Show();
@@ -167,7 +166,7 @@ void TCustomForm::Resized(TSize client) {
     InvalidateRect(ClientRect());
 }
 
-void TCustomForm::PaintClient(Graphics::Bitmap& surface, const TRect& damage) {
+void TCustomForm::PaintClient(Raster::Bitmap& surface, const TRect& damage) {
     Graphics::Canvas canvas(surface, damage);
     // Painting starts at the topmost control that covers the whole damage opaquely, so an
     // ordinary repaint over the background picture only copies pixels.
@@ -196,7 +195,7 @@ void TCustomForm::PaintClient(Graphics::Bitmap& surface, const TRect& damage) {
 }
 
 void TCustomForm::DpiChanged(int newDpi, std::optional<TSize> systemClient) {
-    if (Profile().Dpi != TDpiPolicy::ScaleToMonitor || !FScaled) return;
+    if (!ScalesToMonitor()) return;
     ScaleToDpi(newDpi);
     if (systemClient) {
         Resized(*systemClient);

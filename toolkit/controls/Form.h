@@ -4,6 +4,8 @@
 // window frame belongs to the window system: a form's Width and Height are its client size.
 
 #include "toolkit/controls/Control.h"
+#include "toolkit/controls/CustomApplication.h"
+#include "toolkit/controls/FormError.h"
 #include "toolkit/controls/LibraryProfile.h"
 #include "toolkit/objects/Result.h"
 #include "toolkit/platform/Platform.h"
@@ -11,7 +13,6 @@
 #include <memory>
 #include <string>
 
-class TApplication;
 struct TResourceModule;
 
 class TCustomForm : public TWinControl, private Platform::WindowEvents {
@@ -21,7 +22,6 @@ public:
     explicit TCustomForm(TComponent* owner);
     ~TCustomForm() override;
 
-    TApplication& App() const { return FApplication; }
     const TLibraryProfile& Profile() const;
 
     const TString& Caption() const { return FCaption; }
@@ -47,7 +47,7 @@ public:
 
     // Finds this class's description among its module's resources by the class name in upper
     // case, and builds the form from it.
-    Result<void, std::string> ReadDescription();
+    Result<void, TFormError> ReadDescription();
     // After reading: aligned controls take their places, then the layout is scaled to the
     // monitor where the library does that.
     void Loaded() override;
@@ -66,11 +66,13 @@ private:
     void MouseUp(Platform::MouseButton button, TPoint at) override;
     void MouseMove(TPoint at) override;
     void Resized(TSize client) override;
-    void PaintClient(Graphics::Bitmap& surface, const TRect& damage) override;
+    void PaintClient(Raster::Bitmap& surface, const TRect& damage) override;
     void DpiChanged(int newDpi, std::optional<TSize> systemClient) override;
     void CloseRequested() override { Close(); }
+    // Whether this form scales its layout to the DPI of the monitor it is on.
+    bool ScalesToMonitor() const;
 
-    TApplication& FApplication;
+    TCustomApplication& FApplication;
     TString FCaption;
     TPosition FPosition;
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;

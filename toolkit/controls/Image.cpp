@@ -1,5 +1,7 @@
 #include "toolkit/controls/Image.h"
 
+#include "toolkit/controls/CustomApplication.h"
+
 namespace {
 
 constexpr TPropertyInfo ImageProperties[] = {
@@ -11,6 +13,17 @@ constexpr TPropertyInfo ImageProperties[] = {
 } // namespace
 
 FB_CLASS_INFO(TImage, TControl, .Create = CreateInstance<TImage>, .Properties = ImageProperties)
+
+namespace {
+
+const TGraphicClasses* PictureClassesOf(TComponent* owner) {
+    const TCustomApplication* application = ApplicationOf(owner);
+    return application ? &application->PictureClasses() : nullptr;
+}
+
+} // namespace
+
+TImage::TImage(TComponent* owner) : TControl(owner), FPicture(PictureClassesOf(owner)) {}
 
 void TImage::SetStretch(bool stretch) {
     if (stretch == FStretch) return;

@@ -7,7 +7,8 @@
 class TImage : public TControl {
     FB_CLASS()
 public:
-    explicit TImage(TComponent* owner) : TControl(owner) {}
+    // The picture classes are those of the application that owns `owner`.
+    explicit TImage(TComponent* owner);
 
     TPicture* GetPicture() { return &FPicture; }
     bool Stretch() const { return FStretch; }

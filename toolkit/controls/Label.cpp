@@ -1,7 +1,6 @@
 #include "toolkit/controls/Label.h"
 
-#include "toolkit/controls/Application.h"
-#include "toolkit/controls/Form.h"
+#include "toolkit/controls/CustomApplication.h"
 #include "toolkit/text/Font.h"
 
 namespace {
@@ -24,7 +23,7 @@ FB_CLASS_INFO(TLabel, TControl, .Create = CreateInstance<TLabel>, .Properties = 
 void TLabel::SetCaption(const TString& caption) {
     if (caption == FCaption) return;
     const TRect old = BoundsRect();
-    FCaption = caption;
+    FCaption = LibraryString(caption);
     AdjustBounds();
     if (Parent() && Visible()) Parent()->InvalidateRect(old.Union(BoundsRect()));
 }
@@ -62,11 +61,11 @@ void TLabel::SetTransparent(bool transparent) {
 
 bool TLabel::IsTransparent() const {
     if (FTransparent) return *FTransparent;
-    const TCustomForm* form = Form();
-    if (!form) return true;
-    switch (form->Profile().LabelTransparency) {
+    TCustomApplication* application = App();
+    if (!application) return true;
+    switch (application->Profile().LabelTransparency) {
     case TLabelTransparency::WhenVisualStyles:
-        return form->App().VisualStylesEnabled();
+        return application->VisualStylesEnabled();
     case TLabelTransparency::Always:
         return true;
     }
@@ -94,7 +93,7 @@ std::u32string TLabel::ShownText() const {
 void TLabel::AdjustBounds() {
     // Until it stands in a form, a label has no font to measure with; while it is being read,
     // its font is not complete yet.
-    if (!FAutoSize || !Form() || Loading()) return;
+    if (!FAutoSize || !App() || Loading()) return;
     std::u32string text = ShownText();
     if (text.empty()) text.push_back(U' ');
     const Text::TextExtent extent = Font().Handle().Measure(text);

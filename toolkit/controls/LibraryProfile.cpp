@@ -10,7 +10,7 @@ const TGraphicClass* const PicturesB[] = {&JpegClassB};
 
 } // namespace
 
-const TLibraryProfile LibraryProfileA{
+constinit const TLibraryProfile LibraryProfileA{
     .Name = "A",
     .Dialect = Streaming::Dialect::A,
     .CaptionType = TStringType::Utf16,
@@ -27,7 +27,7 @@ const TLibraryProfile LibraryProfileA{
     .MainFormOnTaskBar = false,
 };
 
-const TLibraryProfile LibraryProfileB{
+constinit const TLibraryProfile LibraryProfileB{
     .Name = "B",
     .Dialect = Streaming::Dialect::B,
     .CaptionType = TStringType::Utf8,
@@ -46,11 +46,6 @@ const TLibraryProfile LibraryProfileB{
 };
 
 bool RequireDerivedFormResource = false;
-
-void InitializeLibrary(const TLibraryProfile& profile) {
-    for (const TGraphicClass* graphicClass : profile.PictureClasses)
-        TPicture::RegisterFileFormat(*graphicClass);
-}
 
 namespace {
 

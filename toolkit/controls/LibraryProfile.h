@@ -1,6 +1,7 @@
 #pragma once
-// What differs between the two class libraries that the editions stand on. Each main program
-// selects one; nothing else in the toolkit asks which edition it serves.
+// What differs between the two class libraries that the editions stand on. An application is
+// made with one (a program's by the library it links, toolkit/library/); nothing else in the
+// toolkit asks which edition it serves.
 
 #include "toolkit/controls/Enums.h"
 #include "toolkit/graphics/Colors.h"
@@ -47,7 +48,7 @@ struct TLibraryProfile {
     TMissingDescription MissingDescription;
     // printf-style with one %s for the class name.
     std::string_view MissingDescriptionMessage;
-    // The picture classes the library's modules register as they start.
+    // The picture classes the library has.
     std::span<const TGraphicClass* const> PictureClasses;
     // Off: the library's hidden application window holds the task bar button, and the forms are
     // owned by it.
@@ -56,9 +57,6 @@ struct TLibraryProfile {
 
 // The default application title for an executable path (either directory separator).
 std::string DefaultApplicationTitle(const TLibraryProfile& profile, std::string_view path);
-
-// What the library's modules do as they start: register their picture classes.
-void InitializeLibrary(const TLibraryProfile& profile);
 
 // Edition A's library: UTF-16 strings, DPI-scaled layout, the window system places new forms.
 extern const TLibraryProfile LibraryProfileA;

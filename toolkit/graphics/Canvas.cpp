@@ -1,6 +1,7 @@
 #include "toolkit/graphics/Canvas.h"
 
-#include "toolkit/graphics/Scaler.h"
+#include "toolkit/raster/CoverageBlend.h"
+#include "toolkit/raster/Scaler.h"
 #include "toolkit/text/Font.h"
 
 #include <algorithm>
@@ -9,11 +10,7 @@
 namespace Graphics {
 
 void Canvas::FillRect(const TRect& rect, std::uint32_t rgb) {
-    const TRect area = rect.Intersect(FClip);
-    if (area.IsEmpty()) return;
-    const std::uint32_t pixel = 0xFF000000u | rgb;
-    for (int y = area.Top; y < area.Bottom; ++y)
-        std::fill(FTarget.Row(y) + area.Left, FTarget.Row(y) + area.Right, pixel);
+    Raster::FillOpaque(FTarget, FClip, rect, rgb);
 }
 
 void Canvas::TextOut(const Text::Font& font, TPoint origin, std::u32string_view text,
@@ -32,21 +29,21 @@ TRect VisiblePart(const TRect& rect, const TRect& area) {
 
 } // namespace
 
-void Canvas::StretchDraw(const TRect& rect, const Bitmap& source) {
+void Canvas::StretchDraw(const TRect& rect, const Raster::Bitmap& source) {
     const TRect area = rect.Intersect(FClip);
     if (area.IsEmpty()) return;
-    ScaleBitmapPart(source, {rect.Width(), rect.Height()}, VisiblePart(rect, area), FTarget,
-                    {area.Left, area.Top});
+    Raster::ScaleBitmapPart(source, {rect.Width(), rect.Height()}, VisiblePart(rect, area), FTarget,
+                            {area.Left, area.Top});
 }
 
-void Canvas::StretchDraw(const TRect& rect, const YCbCrPicture& source) {
+void Canvas::StretchDraw(const TRect& rect, const Raster::YCbCrPicture& source) {
     const TRect area = rect.Intersect(FClip);
     if (area.IsEmpty()) return;
-    ScalePicturePart(source, {rect.Width(), rect.Height()}, VisiblePart(rect, area), FTarget,
-                     {area.Left, area.Top});
+    Raster::ScalePicturePart(source, {rect.Width(), rect.Height()}, VisiblePart(rect, area),
+                             FTarget, {area.Left, area.Top});
 }
 
-void Canvas::Draw(const TRect& rect, const Bitmap& source) {
+void Canvas::Draw(const TRect& rect, const Raster::Bitmap& source) {
     const TRect area = rect.Intersect(FClip);
     if (area.IsEmpty() || source.Width() != rect.Width() || source.Height() != rect.Height())
         return;

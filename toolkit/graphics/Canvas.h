@@ -2,8 +2,8 @@
 // Draws into a bitmap through a clip rectangle; every operation clips and returns early when
 // nothing of it is visible.
 
-#include "toolkit/graphics/Bitmap.h"
-#include "toolkit/graphics/YCbCrPicture.h"
+#include "toolkit/raster/Bitmap.h"
+#include "toolkit/raster/YCbCrPicture.h"
 
 #include <cstdint>
 #include <string_view>
@@ -16,7 +16,7 @@ namespace Graphics {
 
 class Canvas {
 public:
-    Canvas(Bitmap& target, const TRect& clip)
+    Canvas(Raster::Bitmap& target, const TRect& clip)
         : FTarget(target), FClip(clip.Intersect(target.Bounds())) {}
 
     const TRect& Clip() const { return FClip; }
@@ -26,13 +26,13 @@ public:
     void TextOut(const Text::Font& font, TPoint origin, std::u32string_view text,
                  std::uint32_t rgb);
     // Copies `source`, which already has the rectangle's size, into `rect`.
-    void Draw(const TRect& rect, const Bitmap& source);
+    void Draw(const TRect& rect, const Raster::Bitmap& source);
     // `source` scaled to fill `rect`; only the visible part is scaled.
-    void StretchDraw(const TRect& rect, const Bitmap& source);
-    void StretchDraw(const TRect& rect, const YCbCrPicture& source);
+    void StretchDraw(const TRect& rect, const Raster::Bitmap& source);
+    void StretchDraw(const TRect& rect, const Raster::YCbCrPicture& source);
 
 private:
-    Bitmap& FTarget;
+    Raster::Bitmap& FTarget;
     TRect FClip;
 };
 

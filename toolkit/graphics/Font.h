@@ -5,6 +5,7 @@
 
 #include "toolkit/graphics/Colors.h"
 #include "toolkit/objects/Published.h"
+#include "toolkit/platform/FontRequest.h"
 
 #include <functional>
 #include <memory>
@@ -14,18 +15,12 @@ namespace Text {
 class Font;
 }
 
-enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+FB_PUBLISHED_ENUM(TFontStyle, fsBold, fsItalic, fsUnderline, fsStrikeOut);
 using TFontStyles = TSet<TFontStyle>;
-enum class TFontPitch { fpDefault, fpVariable, fpFixed };
-enum class TFontQuality {
-    fqDefault,
-    fqDraft,
-    fqProof,
-    fqNonAntialiased,
-    fqAntialiased,
-    fqClearType,
-    fqClearTypeNatural
-};
+FB_PUBLISHED_ENUM(TFontPitch, fpDefault, fpVariable, fpFixed);
+FB_PUBLISHED_ENUM(TFontQuality, fqDefault, fqDraft, fqProof, fqNonAntialiased, fqAntialiased,
+                  fqClearType, fqClearTypeNatural);
+
 // Windows character-set identifiers.
 enum class TFontCharset : std::uint8_t {};
 inline constexpr TFontCharset ANSI_CHARSET{0};
@@ -33,34 +28,13 @@ inline constexpr TFontCharset DEFAULT_CHARSET{1};
 inline constexpr TFontCharset RUSSIAN_CHARSET{204};
 
 template <>
-struct TIdentTable<TFontStyle> {
-    static constexpr TPropertyKind Kind = TPropertyKind::Enumeration;
-    static constexpr TIdentEntry Entries[] = {
-        {0, "fsBold"}, {1, "fsItalic"}, {2, "fsUnderline"}, {3, "fsStrikeOut"}};
-};
-template <>
-struct TIdentTable<TFontPitch> {
-    static constexpr TPropertyKind Kind = TPropertyKind::Enumeration;
-    static constexpr TIdentEntry Entries[] = {{0, "fpDefault"}, {1, "fpVariable"}, {2, "fpFixed"}};
-};
-template <>
-struct TIdentTable<TFontQuality> {
-    static constexpr TPropertyKind Kind = TPropertyKind::Enumeration;
-    static constexpr TIdentEntry Entries[] = {
-        {0, "fqDefault"},     {1, "fqDraft"},     {2, "fqProof"},           {3, "fqNonAntialiased"},
-        {4, "fqAntialiased"}, {5, "fqClearType"}, {6, "fqClearTypeNatural"}};
-};
-template <>
 struct TIdentTable<TFontCharset> {
     static constexpr TPropertyKind Kind = TPropertyKind::IdentOrInteger;
     static constexpr TIdentEntry Entries[] = {
-        {0, "ANSI_CHARSET"},      {1, "DEFAULT_CHARSET"},    {2, "SYMBOL_CHARSET"},
-        {77, "MAC_CHARSET"},      {128, "SHIFTJIS_CHARSET"}, {129, "HANGEUL_CHARSET"},
-        {130, "JOHAB_CHARSET"},   {134, "GB2312_CHARSET"},   {136, "CHINESEBIG5_CHARSET"},
-        {161, "GREEK_CHARSET"},   {162, "TURKISH_CHARSET"},  {163, "VIETNAMESE_CHARSET"},
-        {177, "HEBREW_CHARSET"},  {178, "ARABIC_CHARSET"},   {186, "BALTIC_CHARSET"},
-        {204, "RUSSIAN_CHARSET"}, {222, "THAI_CHARSET"},     {238, "EASTEUROPE_CHARSET"},
-        {255, "OEM_CHARSET"}};
+#define FB_CHARSET_ENTRY(name, stored, id) {id, #stored},
+        FB_CHARSETS(FB_CHARSET_ENTRY)
+#undef FB_CHARSET_ENTRY
+    };
 };
 
 class TFont : public TPersistent {

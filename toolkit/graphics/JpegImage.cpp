@@ -1,6 +1,7 @@
 #include "toolkit/graphics/JpegImage.h"
 
-#include "toolkit/graphics/JpegDecoder.h"
+#include "toolkit/objects/LittleEndian.h"
+#include "toolkit/platform/Platform.h"
 
 FB_CLASS_INFO(TJPEGImage, TGraphic)
 
@@ -17,17 +18,16 @@ const TGraphicClass JpegClassB{"TJpegImage", "jpeg;jpg", "JPEG Image File", &Cre
 
 bool TJPEGImage::ReadData(std::span<const std::uint8_t> data) {
     if (data.size() < 4) return false;
-    const std::uint32_t length =
-        data[0] | (data[1] << 8) | (data[2] << 16) | (std::uint32_t{data[3]} << 24);
+    const std::uint32_t length = ReadLittleEndian<std::uint32_t>(data.data());
     // Exactly one file and nothing after it.
     if (length != data.size() - 4) return false;
     FFile.assign(data.begin() + 4, data.end());
     // A file that is no JPEG still loads; it draws nothing.
-    if (auto header = Graphics::ReadJpegHeader(FFile)) {
+    if (auto header = Raster::ReadJpegHeader(FFile)) {
         FHeader = std::move(header).Value();
         ++FDecodeCount;
         FDecoding = std::async(std::launch::async, [this] {
-            auto decoded = Graphics::DecodeJpegToKeep(FFile);
+            auto decoded = Platform::DecodeJpegToKeep(FFile);
             // The compressed bytes are no longer needed once the pixels exist.
             std::vector<std::uint8_t>().swap(FFile);
             return decoded;
@@ -36,7 +36,7 @@ bool TJPEGImage::ReadData(std::span<const std::uint8_t> data) {
     return true;
 }
 
-const Graphics::RetainedPicture* TJPEGImage::Decoded() {
+const Platform::RetainedPicture* TJPEGImage::Decoded() {
     if (FDecoding.valid()) {
         auto decoded = FDecoding.get();
         if (decoded) FDecoded = std::move(decoded).Value();
@@ -47,7 +47,7 @@ const Graphics::RetainedPicture* TJPEGImage::Decoded() {
 
 void TJPEGImage::Draw(Graphics::Canvas& canvas, const TRect& rect) {
     if (!FHeader || rect.IsEmpty() || canvas.Clip().Intersect(rect).IsEmpty()) return;
-    const Graphics::RetainedPicture* decoded = Decoded();
+    const Platform::RetainedPicture* decoded = Decoded();
     if (!decoded) return;
     std::visit([&](const auto& picture) { canvas.StretchDraw(rect, picture); }, *decoded);
 }

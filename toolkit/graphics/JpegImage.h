@@ -4,8 +4,9 @@
 // it, and the decoded picture is kept, as the decoder's planes where it has them. Every drawing
 // scales the part it shows straight from it.
 
-#include "toolkit/graphics/JpegDecoder.h"
 #include "toolkit/graphics/Picture.h"
+#include "toolkit/platform/Platform.h"
+#include "toolkit/raster/JpegHeader.h"
 
 #include <future>
 #include <optional>
@@ -23,20 +24,20 @@ public:
     bool IsOpaque() override { return FHeader && Decoded(); }
 
     // What the header said; empty when the data is no JPEG this class can show.
-    const std::optional<Graphics::JpegInfo>& Header() const { return FHeader; }
+    const std::optional<Raster::JpegInfo>& Header() const { return FHeader; }
     // How often the file was decoded, or its decoding started: once at most.
     int DecodeCount() const { return FDecodeCount; }
 
 private:
     // Null when the file could not be decoded.
-    const Graphics::RetainedPicture* Decoded();
+    const Platform::RetainedPicture* Decoded();
 
     std::vector<std::uint8_t> FFile;
-    std::optional<Graphics::JpegInfo> FHeader;
+    std::optional<Raster::JpegInfo> FHeader;
     // Owns FFile until it is taken, and empties it; declared after it, so it is joined before
     // FFile goes.
-    std::future<Result<Graphics::RetainedPicture, Graphics::JpegError>> FDecoding;
-    Graphics::RetainedPicture FDecoded;
+    std::future<Result<Platform::RetainedPicture, Raster::JpegError>> FDecoding;
+    Platform::RetainedPicture FDecoded;
     bool FDecodeFailed = false;
     int FDecodeCount = 0;
 };

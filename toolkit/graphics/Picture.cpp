@@ -1,28 +1,20 @@
 #include "toolkit/graphics/Picture.h"
 
-#include <vector>
-
 namespace {
 
 constexpr TPropertyInfo PictureProperties[] = {Property<&TPicture::SetData>("Data")};
-
-std::vector<const TGraphicClass*>& GraphicClasses() {
-    static std::vector<const TGraphicClass*> classes;
-    return classes;
-}
 
 } // namespace
 
 FB_CLASS_INFO(TGraphic, TPersistent)
 FB_CLASS_INFO(TPicture, TPersistent, .Properties = PictureProperties)
 
-void TPicture::RegisterFileFormat(const TGraphicClass& graphicClass) {
-    if (!FindGraphicClass(graphicClass.ClassName)) GraphicClasses().push_back(&graphicClass);
+void TGraphicClasses::Add(const TGraphicClass& graphicClass) {
+    if (!Find(graphicClass.ClassName)) FClasses.push_back(&graphicClass);
 }
 
-const TGraphicClass* TPicture::FindGraphicClass(std::string_view className) {
-    // Exact: each library finds only its own spelling of a class name.
-    for (const TGraphicClass* graphicClass : GraphicClasses())
+const TGraphicClass* TGraphicClasses::Find(std::string_view className) const {
+    for (const TGraphicClass* graphicClass : FClasses)
         if (graphicClass->ClassName == className) return graphicClass;
     return nullptr;
 }
@@ -34,7 +26,7 @@ bool TPicture::SetData(std::span<const std::uint8_t> data) {
     const std::string_view className(reinterpret_cast<const char*>(data.data() + 1), nameLength);
     const std::span<const std::uint8_t> classData = data.subspan(1 + nameLength);
     FGraphic.reset();
-    const TGraphicClass* graphicClass = FindGraphicClass(className);
+    const TGraphicClass* graphicClass = FClasses ? FClasses->Find(className) : nullptr;
     if (!graphicClass) return true;
     std::unique_ptr<TGraphic> graphic = graphicClass->Create();
     if (!graphic->ReadData(classData)) return false;

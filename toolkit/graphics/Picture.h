@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TGraphic : public TPersistent {
     FB_CLASS()
@@ -31,16 +32,28 @@ struct TGraphicClass {
     std::unique_ptr<TGraphic> (*Create)();
 };
 
+// The picture classes one application's library has, by exact class name: each library
+// finds only its own spelling of a class name.
+class TGraphicClasses {
+public:
+    // The class must outlive the list: classes are static. Adding one again changes nothing.
+    void Add(const TGraphicClass& graphicClass);
+    const TGraphicClass* Find(std::string_view className) const;
+
+private:
+    std::vector<const TGraphicClass*> FClasses;
+};
+
 class TPicture : public TPersistent {
     FB_CLASS()
 public:
-    // The class must outlive every picture: classes are static.
-    static void RegisterFileFormat(const TGraphicClass& graphicClass);
-    static const TGraphicClass* FindGraphicClass(std::string_view className);
+    // `classes` must outlive the picture; without them every stored picture stays empty.
+    explicit TPicture(const TGraphicClasses* classes = nullptr) : FClasses(classes) {}
 
     TGraphic* Graphic() const { return FGraphic.get(); }
     bool SetData(std::span<const std::uint8_t> data);
 
 private:
+    const TGraphicClasses* FClasses;
     std::unique_ptr<TGraphic> FGraphic;
 };

@@ -1,17 +1,6 @@
 #include "toolkit/objects/ClassInfo.h"
 
-#include <vector>
-
-bool SameIdentifier(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return true;
-}
+#include <algorithm>
 
 bool TClassInfo::InheritsFrom(const TClassInfo& other) const {
     for (const TClassInfo* c = this; c; c = c->Parent)
@@ -29,11 +18,6 @@ const Member* FindIn(const TClassInfo* info, std::string_view name, Table table)
     return nullptr;
 }
 
-std::vector<const TClassInfo*>& Registry() {
-    static std::vector<const TClassInfo*> registry;
-    return registry;
-}
-
 } // namespace
 
 const TPropertyInfo* TClassInfo::FindProperty(std::string_view name) const {
@@ -48,14 +32,13 @@ const TMethodInfo* TClassInfo::FindMethod(std::string_view name) const {
     return FindIn<TMethodInfo>(this, name, &TClassInfo::Methods);
 }
 
-void RegisterClass(const TClassInfo& info) {
-    for (const TClassInfo* known : Registry())
-        if (known == &info) return;
-    Registry().push_back(&info);
+void TClassRegistry::Add(const TClassInfo& info) {
+    if (std::find(FClasses.begin(), FClasses.end(), &info) == FClasses.end())
+        FClasses.push_back(&info);
 }
 
-const TClassInfo* FindClass(std::string_view name) {
-    for (const TClassInfo* info : Registry())
+const TClassInfo* TClassRegistry::Find(std::string_view name) const {
+    for (const TClassInfo* info : FClasses)
         if (SameIdentifier(info->Name, name)) return info;
     return nullptr;
 }

@@ -3,12 +3,14 @@
 // Each class describes itself in a few declarative lines (see Published.h); C++ has no
 // reflection, so published fields, methods and properties are listed explicitly.
 
+#include "toolkit/objects/Ascii.h"
 #include "toolkit/objects/TString.h"
 
 #include <cstdint>
 #include <span>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 class TObject;
 class TComponent;
@@ -37,7 +39,7 @@ enum class TPropertyKind {
     String,
     Enumeration,    // one of Idents
     Set,            // a bit set over Idents (Value = bit index)
-    IdentOrInteger, // a name from Idents or any integer (colours, charsets)
+    IdentOrInteger, // a name from Idents or an integer its type holds (colours, charsets)
     Event,
     Object, // an owned sub-object, reached through dotted names
     Binary, // data a class writes itself, e.g. Picture.Data
@@ -57,7 +59,7 @@ struct TPropertyInfo {
     std::span<const TIdentEntry> Idents;
     TPropertySetter Set = nullptr;
     TObjectGetter Get = nullptr;
-    std::int64_t Min = 0, Max = 0; // range of Integer properties
+    std::int64_t Min = 0, Max = 0; // integers the property takes (Integer, IdentOrInteger)
 };
 
 struct TClassInfo;
@@ -91,8 +93,14 @@ struct TClassInfo {
     const TMethodInfo* FindMethod(std::string_view name) const;
 };
 
-bool SameIdentifier(std::string_view a, std::string_view b);
+// Classes a description may name without a published field of them, by class name: each
+// application keeps its own (TCustomApplication::Classes).
+class TClassRegistry {
+public:
+    // Adding a class again changes nothing.
+    void Add(const TClassInfo& info);
+    const TClassInfo* Find(std::string_view name) const;
 
-// The process-wide class registry, by class name.
-void RegisterClass(const TClassInfo& info);
-const TClassInfo* FindClass(std::string_view name);
+private:
+    std::vector<const TClassInfo*> FClasses;
+};

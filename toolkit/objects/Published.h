@@ -14,9 +14,12 @@
 #include "toolkit/objects/ClassInfo.h"
 #include "toolkit/objects/Component.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <string_view>
 #include <type_traits>
 
 // A set of enumeration values, one bit each, as the class libraries' set types.
@@ -43,13 +46,62 @@ private:
     std::uint32_t FBits = 0;
 };
 
-// Names of an enumeration's values, or of an integer type's well-known values:
-//   template <> struct TIdentTable<TAlign> {
-//       static constexpr TPropertyKind Kind = TPropertyKind::Enumeration;
-//       static constexpr TIdentEntry Entries[] = {{0, "alNone"}, ...};
+// Names of an enumeration's values (FB_PUBLISHED_ENUM below makes them), or of an integer
+// type's well-known values:
+//   template <> struct TIdentTable<TColor> {
+//       static constexpr TPropertyKind Kind = TPropertyKind::IdentOrInteger;
+//       static constexpr TIdentEntry Entries[] = {{0x000000, "clBlack"}, ...};
 //   };
 template <typename T>
 struct TIdentTable;
+
+namespace Published {
+
+constexpr bool IsNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+constexpr std::size_t CountNames(std::string_view list) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (IsNameCharacter(list[i]) && (i == 0 || !IsNameCharacter(list[i - 1]))) ++count;
+    return count;
+}
+
+// The names of a comma-separated list of enumerators, numbered from 0 as the enumeration
+// numbers them.
+template <std::size_t Count>
+constexpr std::array<TIdentEntry, Count> NameTable(std::string_view list) {
+    std::array<TIdentEntry, Count> entries{};
+    std::size_t index = 0;
+    for (std::size_t i = 0; i < list.size();) {
+        if (!IsNameCharacter(list[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < list.size() && IsNameCharacter(list[end]))
+            ++end;
+        entries[index] = {static_cast<std::int64_t>(index), list.substr(i, end - i)};
+        ++index;
+        i = end;
+    }
+    return entries;
+}
+
+} // namespace Published
+
+// An enumeration a property takes, and its table of stored names, from one list:
+//   FB_PUBLISHED_ENUM(TAlign, alNone, alTop, alBottom)
+// declares enum class TAlign { alNone, alTop, alBottom } and TIdentTable<TAlign>.
+#define FB_PUBLISHED_ENUM(Name, ...)                                                               \
+    enum class Name { __VA_ARGS__ };                                                               \
+    template <>                                                                                    \
+    struct TIdentTable<Name> {                                                                     \
+        static constexpr TPropertyKind Kind = TPropertyKind::Enumeration;                          \
+        static constexpr auto Entries =                                                            \
+            Published::NameTable<Published::CountNames(#__VA_ARGS__)>(#__VA_ARGS__);               \
+    }
 
 namespace Published {
 
@@ -105,6 +157,22 @@ constexpr std::span<const TIdentEntry> IdentsOf() {
         return {};
 }
 
+// The values a property's type holds: an integer outside them would wrap into another value.
+template <typename A>
+constexpr std::int64_t MinOf() {
+    if constexpr (std::is_enum_v<A>)
+        return std::numeric_limits<std::underlying_type_t<A>>::min();
+    else
+        return std::numeric_limits<int>::min();
+}
+template <typename A>
+constexpr std::int64_t MaxOf() {
+    if constexpr (std::is_enum_v<A>)
+        return std::numeric_limits<std::underlying_type_t<A>>::max();
+    else
+        return std::numeric_limits<int>::max();
+}
+
 template <auto Setter>
 bool Apply(TObject& object, const TPropertyArgument& value) {
     using Traits = MemberTraits<decltype(Setter)>;
@@ -135,13 +203,9 @@ constexpr TPropertyInfo Property(std::string_view name) {
                 }};
     } else {
         using A = typename Traits::Argument;
-        return {name,
-                Published::KindOf<A>(),
-                Published::IdentsOf<A>(),
-                &Published::Apply<Member>,
-                nullptr,
-                std::numeric_limits<int>::min(),
-                std::numeric_limits<int>::max()};
+        return {
+            name,    Published::KindOf<A>(), Published::IdentsOf<A>(), &Published::Apply<Member>,
+            nullptr, Published::MinOf<A>(),  Published::MaxOf<A>()};
     }
 }
 

@@ -6,10 +6,6 @@ namespace Unicode {
 
 namespace {
 
-bool IsSurrogate(char32_t c) {
-    return c >= 0xD800 && c <= 0xDFFF;
-}
-
 // The range that the second byte of a sequence may take, which depends on the lead byte: it is
 // what rules out overlong forms, surrogates and values past U+10FFFF.
 struct LeadByte {
@@ -30,8 +26,46 @@ LeadByte ClassifyLead(std::uint8_t b) {
     return {};
 }
 
+// The longest well-formed start of a sequence at text[index]: its code point so far, how many
+// bytes it took, and whether they make a whole character.
+struct Step {
+    char32_t Code = 0;
+    std::size_t Taken = 1;
+    bool Complete = false;
+};
+
+Step Decode(std::string_view text, std::size_t index) {
+    const auto lead = static_cast<std::uint8_t>(text[index]);
+    const LeadByte kind = ClassifyLead(lead);
+    if (kind.Length == 0) return {};
+    Step step;
+    step.Code = kind.Length == 1   ? lead
+                : kind.Length == 2 ? lead & 0x1Fu
+                : kind.Length == 3 ? lead & 0x0Fu
+                                   : lead & 0x07u;
+    for (; step.Taken < static_cast<std::size_t>(kind.Length) && index + step.Taken < text.size();
+         ++step.Taken) {
+        const auto b = static_cast<std::uint8_t>(text[index + step.Taken]);
+        const std::uint8_t low = step.Taken == 1 ? kind.SecondLow : 0x80;
+        const std::uint8_t high = step.Taken == 1 ? kind.SecondHigh : 0xBF;
+        if (b < low || b > high) break;
+        step.Code = (step.Code << 6) | (b & 0x3Fu);
+    }
+    step.Complete = step.Taken == static_cast<std::size_t>(kind.Length);
+    return step;
+}
+
+} // namespace
+
+std::size_t DecodeUtf8(std::string_view text, std::size_t index, char32_t& code) {
+    const Step step = Decode(text, index);
+    if (!step.Complete) return 0;
+    code = step.Code;
+    return step.Taken;
+}
+
 void AppendUtf8(std::string& out, char32_t c) {
-    if (c > 0x10FFFF || IsSurrogate(c)) c = ReplacementCharacter;
+    if (c > MaxCodePoint || IsSurrogate(c)) c = ReplacementCharacter;
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -50,7 +84,7 @@ void AppendUtf8(std::string& out, char32_t c) {
 }
 
 void AppendUtf16(std::u16string& out, char32_t c) {
-    if (c > 0x10FFFF || IsSurrogate(c)) c = ReplacementCharacter;
+    if (c > MaxCodePoint) c = ReplacementCharacter;
     if (c < 0x10000) {
         out += static_cast<char16_t>(c);
     } else {
@@ -60,35 +94,14 @@ void AppendUtf16(std::u16string& out, char32_t c) {
     }
 }
 
-} // namespace
-
 std::u32string FromUtf8(std::string_view utf8) {
     std::u32string out;
     out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<std::uint8_t>(utf8[i]);
-        const LeadByte kind = ClassifyLead(lead);
-        if (kind.Length == 0) {
-            out += ReplacementCharacter;
-            ++i;
-            continue;
-        }
-        char32_t c = kind.Length == 1   ? lead
-                     : kind.Length == 2 ? lead & 0x1Fu
-                     : kind.Length == 3 ? lead & 0x0Fu
-                                        : lead & 0x07u;
-        int taken = 1;
-        for (; taken < kind.Length && i + taken < utf8.size(); ++taken) {
-            const auto b = static_cast<std::uint8_t>(utf8[i + taken]);
-            const std::uint8_t low = taken == 1 ? kind.SecondLow : 0x80;
-            const std::uint8_t high = taken == 1 ? kind.SecondHigh : 0xBF;
-            if (b < low || b > high) break;
-            c = (c << 6) | (b & 0x3Fu);
-        }
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Step step = Decode(utf8, i);
         // A cut-short sequence is replaced whole; the byte that broke it starts afresh.
-        out += taken == kind.Length ? c : ReplacementCharacter;
-        i += static_cast<std::size_t>(taken);
+        out += step.Complete ? step.Code : ReplacementCharacter;
+        i += step.Taken;
     }
     return out;
 }
@@ -129,6 +142,14 @@ std::u16string ToUtf16(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());
     for (const char32_t c : FromUtf8(utf8))
+        AppendUtf16(out, c);
+    return out;
+}
+
+std::u16string ToUtf16(std::u32string_view codePoints) {
+    std::u16string out;
+    out.reserve(codePoints.size());
+    for (const char32_t c : codePoints)
         AppendUtf16(out, c);
     return out;
 }

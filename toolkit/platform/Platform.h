@@ -1,20 +1,42 @@
 #pragma once
-// The window system behind one small interface. A backend reports input, damage, resizes, DPI
-// changes and close requests through WindowEvents and nothing else; hit testing, capture,
-// clicks and layout live once, in portable code.
+// Everything a platform provides, in one list. A port to another system implements what this
+// header declares and nothing else:
+//
+//   1. windows and events      Backend, Window, WindowEvents     (one per window system:
+//                              CreateDefaultBackend               x11/, wayland/, win32/,
+//                                                                 offscreen/)
+//   2. screen DPI and visual styles, asked of the Backend
+//   3. the text rasteriser     OpenFontFace, FontFace, LockFonts  (one per operating system:
+//   4. the JPEG decoder        DecodeJpeg                         linux/, windows/, shared by
+//   5. linked resources        FindResourceBytes                  every window system there)
+//   6. the program path        ProgramPath
+//
+// A backend reports input, damage, resizes, DPI changes and close requests through WindowEvents
+// and nothing else; hit testing, capture, clicks and layout live once, in portable code. What
+// the platform draws with and decodes into comes from the rooms below it (raster, objects).
 
-#include "toolkit/graphics/Bitmap.h"
-#include "toolkit/graphics/Geometry.h"
+#include "toolkit/objects/Result.h"
+#include "toolkit/platform/FontError.h"
+#include "toolkit/platform/FontRequest.h"
+#include "toolkit/platform/Resources.h"
+#include "toolkit/raster/Bitmap.h"
+#include "toolkit/raster/Geometry.h"
+#include "toolkit/raster/JpegHeader.h"
+#include "toolkit/raster/YCbCrPicture.h"
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace Platform {
+
+// --- Windows and events --------------------------------------------------------------------
 
 enum class MouseButton { Left, Right, Middle };
 
@@ -26,7 +48,7 @@ public:
     // The client area has a new size in device pixels.
     virtual void Resized(TSize client) = 0;
     // Draw `damage` into `surface`, which has the client size; the backend presents it after.
-    virtual void PaintClient(Graphics::Bitmap& surface, const TRect& damage) = 0;
+    virtual void PaintClient(Raster::Bitmap& surface, const TRect& damage) = 0;
     // The DPI the window is shown at changed. When the system already gave the window a new
     // size for it (Windows' suggested rectangle), `systemClient` holds that size.
     virtual void DpiChanged(int newDpi, std::optional<TSize> systemClient) = 0;
@@ -58,6 +80,9 @@ struct WindowParams {
     // Windows: the window belongs to the class library's hidden application window, which holds
     // the task bar button and shows the application title; the window gets no button of its own.
     bool OwnedByApplicationWindow = false;
+    // The window follows the scale of the monitors it is on (its events report DpiChanged and
+    // its pixels are the monitor's). Otherwise the window system enlarges it as it sees fit.
+    bool FollowsMonitorScale = false;
 };
 
 class Window {
@@ -89,16 +114,81 @@ public:
     virtual void ReportFatalError(std::string_view title, std::string_view message) = 0;
 };
 
-// The running program's executable, as a UTF-8 path.
-std::string ProgramPath();
+// Which window system a program wants first where a machine offers two (Linux: X11 and Wayland).
+enum class WindowSystemPreference {
+    // Its windows stand where it puts them, which only X11 allows: X11, else Wayland.
+    Placement,
+    // Its windows follow each monitor's scale, which only Wayland tells: Wayland, else X11.
+    MonitorScale,
+};
+
+// The backend this program was linked with, the preferred one of them where it has two. Never
+// null: when no window system can be reached it prints one line on stderr and ends the process
+// with status 1, since no program of ours can go on without it and a check at every caller
+// would be one more thing to forget.
+std::unique_ptr<Backend> CreateDefaultBackend(WindowSystemPreference preference);
 
 // The window icons stored as one blob: for each image a 32-bit little-endian width and height,
 // then that many 32-bit little-endian pixels. Stops at the first image the bytes cannot hold.
+// Portable; here because WindowParams takes its result.
 std::vector<WindowIcon> ParseWindowIcons(std::span<const std::uint8_t> bytes);
 
-// The backend this program was linked with. Never null: when the window system cannot be reached
-// it prints one line on stderr and ends the process with status 1, since no program of ours can
-// go on without it and a check at every caller would be one more thing to forget.
-std::unique_ptr<Backend> CreateDefaultBackend();
+// --- The text rasteriser --------------------------------------------------------------------
+
+// A face the system matched for a FontRequest, opened at its pixel size. It measures and draws
+// one line; every call is made with LockFonts() held.
+class FontFace {
+public:
+    virtual ~FontFace() = default;
+    // Windows-style line metrics, in pixels: the line is Ascent() + Descent() high.
+    virtual int Ascent() const = 0;
+    virtual int Descent() const = 0;
+    // The width of one line, as drawing places its glyphs.
+    virtual int Measure(std::u32string_view text) const = 0;
+    // Draws one line with its line box's top-left at `origin`, blending `rgb` (0xRRGGBB) at each
+    // pixel's coverage; nothing outside `clip` or the bitmap changes.
+    virtual void Draw(Raster::Bitmap& target, const TRect& clip, TPoint origin,
+                      std::u32string_view text, std::uint32_t rgb) const = 0;
+    // What the system chose; the file may be unknown (empty).
+    virtual std::string_view Family() const = 0;
+    virtual std::string_view File() const = 0;
+};
+
+// The best installed match for the request: it fails only where no font at all can be opened.
+Result<std::unique_ptr<FontFace>, Text::FontError> OpenFontFace(const Text::FontRequest& request);
+
+// Every use of the faces and the system's font machinery holds this lock.
+std::unique_lock<std::mutex> LockFonts();
+
+// Starts what the first face will need on a worker thread, so that it overlaps the program's
+// other start-up work; the first OpenFontFace waits for it. Idempotent.
+void StartFontSystem();
+
+// --- The JPEG decoder -----------------------------------------------------------------------
+
+// Far above any board picture, and 256 MiB of pixels at most.
+inline constexpr std::uint64_t MaxJpegPixels = 64 * 1024 * 1024;
+
+// Decodes a whole JPEG file, refusing a picture that claims more pixels than allowed before any
+// memory is spent on it. The pixels come out opaque, grey pictures as grey colour. Data that is
+// damaged or ends early is an error, never a partly grey picture.
+Result<Raster::Bitmap, Raster::JpegError> DecodeJpeg(std::span<const std::uint8_t> bytes,
+                                                     std::uint64_t maxPixels = MaxJpegPixels);
+
+// A picture to keep: the decoder's own planes where the file has 4:2:0 colour and the decoder
+// gives them out, else opaque pixels as DecodeJpeg makes them. Errors as DecodeJpeg's.
+using RetainedPicture = std::variant<Raster::Bitmap, Raster::YCbCrPicture>;
+Result<RetainedPicture, Raster::JpegError>
+DecodeJpegToKeep(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels = MaxJpegPixels);
+
+// --- Linked resources and the program path --------------------------------------------------
+
+// A resource of the module by name (Resources.h): on Linux from the table the build links in,
+// on Windows from the executable's own resource section.
+std::optional<std::span<const std::uint8_t>> FindResourceBytes(const TResourceModule& module,
+                                                               std::string_view name);
+
+// The running program's executable, as a UTF-8 path.
+std::string ProgramPath();
 
 } // namespace Platform

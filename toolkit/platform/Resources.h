@@ -1,9 +1,8 @@
 #pragma once
-// Resources linked into a module, found by name through one lookup function, so that the form
-// reader never knows which system it runs on.
+// Resources linked into a module, found by name through one lookup function
+// (Platform::FindResourceBytes), so that the form reader never knows which system it runs on.
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 
@@ -17,6 +16,3 @@ struct TLinkedResource {
 struct TResourceModule {
     std::span<const TLinkedResource> Linked;
 };
-
-std::optional<std::span<const std::uint8_t>> FindResourceBytes(const TResourceModule& module,
-                                                               std::string_view name);

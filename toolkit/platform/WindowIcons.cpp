@@ -1,12 +1,10 @@
+#include "toolkit/objects/LittleEndian.h"
 #include "toolkit/platform/Platform.h"
 
 namespace Platform {
 
 std::vector<WindowIcon> ParseWindowIcons(std::span<const std::uint8_t> bytes) {
-    const auto word = [&](std::size_t at) {
-        return std::uint32_t{bytes[at]} | (std::uint32_t{bytes[at + 1]} << 8) |
-               (std::uint32_t{bytes[at + 2]} << 16) | (std::uint32_t{bytes[at + 3]} << 24);
-    };
+    const auto word = [&](std::size_t at) { return ReadLittleEndian<std::uint32_t>(&bytes[at]); };
     std::vector<WindowIcon> icons;
     std::size_t at = 0;
     while (bytes.size() - at >= 8) {

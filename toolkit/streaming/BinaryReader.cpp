@@ -200,9 +200,9 @@ private:
     Status ReadWide(Value& value) {
         std::string_view bytes = TRY(LongBytes(2));
         value.Wide.resize(bytes.size() / 2);
+        const auto* units = reinterpret_cast<const std::uint8_t*>(bytes.data());
         for (std::size_t i = 0; i < value.Wide.size(); ++i)
-            value.Wide[i] = static_cast<char16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
-                                                  static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8);
+            value.Wide[i] = static_cast<char16_t>(ReadLittleEndian<std::uint16_t>(units + 2 * i));
         return {};
     }
 

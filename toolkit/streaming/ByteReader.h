@@ -2,6 +2,8 @@
 // A cursor over bytes that never reads past the end: every read says whether the bytes were
 // there, and the caller turns a "no" into an error that knows the context.
 
+#include "toolkit/objects/LittleEndian.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -34,9 +36,7 @@ public:
     template <typename T>
     bool Unsigned(T& value) {
         if (Left() < sizeof(T)) return false;
-        value = 0;
-        for (std::size_t i = 0; i < sizeof(T); ++i)
-            value |= static_cast<T>(static_cast<T>(FBytes[FOffset + i]) << (8 * i));
+        value = ReadLittleEndian<T>(FBytes.data() + FOffset);
         FOffset += sizeof(T);
         return true;
     }

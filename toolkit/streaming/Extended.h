@@ -4,11 +4,16 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 namespace Streaming {
 
 using ExtendedBytes = std::array<std::uint8_t, 10>;
+
+inline constexpr int ExponentBias = 16383;
+inline constexpr std::uint16_t InfinityExponent = 0x7FFF;
+// Exponent of the mantissa's lowest bit for the smallest normal and every subnormal value.
+inline constexpr int LowestBitExponent = 1 - ExponentBias - 63;
+inline constexpr std::uint64_t IntegerBit = 1ull << 63;
 
 struct ExtendedParts {
     bool Negative = false;
@@ -17,6 +22,8 @@ struct ExtendedParts {
 };
 
 ExtendedParts SplitExtended(const ExtendedBytes& bytes);
+// Exponent of the lowest mantissa bit, for any encoding below infinity.
+int LowBitExponent(const ExtendedParts& parts);
 ExtendedBytes JoinExtended(const ExtendedParts& parts);
 
 bool IsFinite(const ExtendedBytes& bytes);
@@ -28,24 +35,5 @@ ExtendedBytes Canonical(const ExtendedBytes& bytes);
 double ExtendedToDouble(const ExtendedBytes& bytes);
 // Exact: every double is an 80-bit value.
 ExtendedBytes DoubleToExtended(double value);
-
-// A finite decimal: Digits x 10^Exponent, Digits without leading or trailing zeros ("0" for
-// zero).
-struct Decimal {
-    bool Negative = false;
-    std::string Digits = "0";
-    int Exponent = 0;
-};
-
-// How many leading digits LeadingDecimal keeps.
-inline constexpr std::size_t LeadingDigits = 40;
-// A finite 80-bit float's first LeadingDigits significant digits (the exact value can have
-// thousands); when nonzero digits follow, one more digit 1 stands for them, so rounding to
-// fewer digits still rounds the exact value.
-Decimal LeadingDecimal(const ExtendedBytes& bytes);
-// Rounded to at most the given number of significant digits, ties to even.
-Decimal RoundDecimal(const Decimal& value, std::size_t significantDigits);
-// Nearest 80-bit value, ties to even; too large gives infinity.
-ExtendedBytes DecimalToExtended(const Decimal& value);
 
 } // namespace Streaming

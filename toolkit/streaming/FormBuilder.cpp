@@ -62,12 +62,12 @@ private:
     }
 
     // A form knows the classes of its published fields, so they need no registration; any
-    // other class must be registered.
+    // other class must be in the registry the caller gives.
     const TClassInfo* FindChildClass(std::string_view name) const {
         for (const TClassInfo* c = &FRoot.ClassType(); c; c = c->Parent)
             for (const TFieldInfo& field : c->Fields)
                 if (SameIdentifier(field.FieldClass().Name, name)) return &field.FieldClass();
-        return FindClass(name);
+        return FOptions.Classes ? FOptions.Classes->Find(name) : nullptr;
     }
 
     Result<void, StreamError> ApplyProperty(TComponent& instance, const Property& property,
@@ -102,10 +102,7 @@ private:
         switch (info.Kind) {
         case TPropertyKind::Integer:
             if (!IsInteger(value.Kind)) return wrongKind();
-            if (value.Integer < info.Min || value.Integer > info.Max)
-                return Fail(ErrorKind::BadValue, std::to_string(value.Integer) + " out of range",
-                            property, path);
-            return TPropertyArgument(value.Integer);
+            return InRange(info, property, path);
         case TPropertyKind::Boolean:
             if (value.Kind != ValueKind::True && value.Kind != ValueKind::False) return wrongKind();
             return TPropertyArgument(std::int64_t{value.Kind == ValueKind::True});
@@ -118,7 +115,7 @@ private:
         case TPropertyKind::Enumeration:
         case TPropertyKind::IdentOrInteger:
             if (info.Kind == TPropertyKind::IdentOrInteger && IsInteger(value.Kind))
-                return TPropertyArgument(value.Integer);
+                return InRange(info, property, path);
             if (value.Kind != ValueKind::Ident) return wrongKind();
             if (const auto ordinal = Lookup(info, value.Bytes)) return TPropertyArgument(*ordinal);
             return Fail(ErrorKind::BadValue, value.Bytes, property, path);
@@ -147,6 +144,18 @@ private:
             break;
         }
         return wrongKind();
+    }
+
+    // An integer the property's type cannot hold is refused, never wrapped into another value.
+    static Result<TPropertyArgument, StreamError>
+    InRange(const TPropertyInfo& info, const Property& property, const std::string& path) {
+        const std::int64_t value = property.Data.Integer;
+        if (value < info.Min || value > info.Max)
+            return Fail(ErrorKind::BadValue,
+                        std::to_string(value) + " out of range " + std::to_string(info.Min) + ".." +
+                            std::to_string(info.Max),
+                        property, path);
+        return TPropertyArgument(value);
     }
 
     static std::optional<std::int64_t> Lookup(const TPropertyInfo& info, std::string_view name) {
@@ -179,16 +188,14 @@ private:
         case ValueKind::LString:
             // Edition B's library keeps UTF-8 in 8-bit strings; edition A's writes 8-bit strings
             // only for text its code page holds, which for ours is Latin-1.
-            if (FOptions.SourceDialect == Dialect::B)
-                return TString::FromUtf8Bytes(value.Bytes).As(FOptions.StringType);
-            return TString(Latin1ToUtf16(value.Bytes)).As(FOptions.StringType);
+            if (FOptions.SourceDialect == Dialect::B) return TString::FromUtf8Bytes(value.Bytes);
+            return TString(Latin1ToUtf16(value.Bytes));
         case ValueKind::Utf8String:
-            return TString::FromUtf8Bytes(value.Bytes).As(FOptions.StringType);
+            return TString::FromUtf8Bytes(value.Bytes);
         case ValueKind::WString:
-            return TString(value.Wide).As(FOptions.StringType);
+            return TString(value.Wide);
         case ValueKind::Kind21:
-            if (FOptions.SourceDialect == Dialect::B)
-                return TString(value.Wide).As(FOptions.StringType);
+            if (FOptions.SourceDialect == Dialect::B) return TString(value.Wide);
             return std::nullopt;
         default:
             return std::nullopt;

@@ -15,8 +15,9 @@
 namespace Streaming {
 
 struct BuildOptions {
-    TStringType StringType = TStringType::Utf16; // what a caption is held as
     Dialect SourceDialect = Dialect::A;
+    // The classes a child may be besides those of the root's published fields.
+    const TClassRegistry* Classes = nullptr;
 };
 
 // Returns every component built, the root first, in creation order, each still Loading; ending

@@ -1,19 +1,16 @@
 #pragma once
-// A font matched through fontconfig and opened at a pixel size: it measures and draws one line
-// of text. Fonts are made once per FontRequest and shared; they never change once made.
+// A font as the class library draws with it: the platform's face for a FontRequest, made once
+// per request and shared; it never changes once made. It measures and draws one line of text.
 
-#include "toolkit/graphics/Bitmap.h"
 #include "toolkit/objects/Result.h"
-#include "toolkit/text/FontError.h"
-#include "toolkit/text/FontRequest.h"
+#include "toolkit/platform/Platform.h"
+#include "toolkit/raster/Bitmap.h"
 
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
 namespace Text {
-
-class FaceChain;
 
 class Font {
 public:
@@ -33,7 +30,7 @@ public:
     TextExtent Measure(std::u32string_view text) const;
     // Draws one line with its line box's top-left at `origin`, blending `rgb` (0xRRGGBB) at each
     // pixel's coverage; nothing outside `clip` or the bitmap changes.
-    void Draw(Graphics::Bitmap& target, const TRect& clip, TPoint origin, std::u32string_view text,
+    void Draw(Raster::Bitmap& target, const TRect& clip, TPoint origin, std::u32string_view text,
               std::uint32_t rgb) const;
 
     const FontRequest& Request() const { return FRequest; }
@@ -45,15 +42,12 @@ public:
     int Descent() const { return FDescent; }
 
 private:
-    // Shared ownership only so that the blank font can be made where FaceChain is not known.
-    Font(FontRequest request, std::shared_ptr<FaceChain> faces);
-    // A new font for the request, made by the platform's half of this room.
-    static Result<std::shared_ptr<const Font>, FontError> Make(const FontRequest& request);
+    // A null face: the font that stands in when there is none.
+    Font(FontRequest request, std::unique_ptr<Platform::FontFace> face);
 
     FontRequest FRequest;
-    // Glyph caches and fallback faces fill in as text comes; LockFonts() guards them. Null only
-    // in the font that stands in when there is none.
-    std::shared_ptr<FaceChain> FFaces;
+    // Glyph caches and fallback faces fill in as text comes; Platform::LockFonts() guards them.
+    std::unique_ptr<Platform::FontFace> FFace;
     int FAscent = 0;
     int FDescent = 0;
 };

@@ -1,7 +1,6 @@
 // Fonts are opened once per request and shared, on every platform.
 
 #include "toolkit/text/Font.h"
-#include "toolkit/text/FontSystem.h"
 
 #include <cstdio>
 #include <functional>
@@ -27,9 +26,10 @@ struct FontRequestHash {
 
 Result<std::shared_ptr<const Font>, FontError> Font::TryOpen(const FontRequest& request) {
     static std::unordered_map<FontRequest, std::shared_ptr<const Font>, FontRequestHash> opened;
-    const auto lock = LockFonts();
+    const auto lock = Platform::LockFonts();
     if (auto found = opened.find(request); found != opened.end()) return found->second;
-    std::shared_ptr<const Font> font = TRY(Make(request));
+    std::unique_ptr<Platform::FontFace> face = TRY(Platform::OpenFontFace(request));
+    std::shared_ptr<const Font> font(new Font(request, std::move(face)));
     opened.emplace(request, font);
     return font;
 }

@@ -10,10 +10,10 @@
 // An error prints one line, "file:line:column: message" for text and "file: message" for
 // binary input, and exits with 1; OUT is written only on success.
 
-#include "toolkit/streaming/BinaryWriter.h"
-#include "toolkit/streaming/FormFile.h"
-#include "toolkit/streaming/TextParser.h"
-#include "toolkit/streaming/TextWriter.h"
+#include "toolkit/converter/BinaryWriter.h"
+#include "toolkit/converter/FormFile.h"
+#include "toolkit/converter/TextParser.h"
+#include "toolkit/converter/TextWriter.h"
 
 #include <cstdio>
 #include <fstream>

@@ -5,7 +5,7 @@
 #include <png.h>
 #include <vector>
 
-bool WritePng(const Graphics::Bitmap& bitmap, const std::string& path) {
+bool WritePng(const Raster::Bitmap& bitmap, const std::string& path) {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
     if (!file) {
         std::perror(path.c_str());
@@ -27,9 +27,9 @@ bool WritePng(const Graphics::Bitmap& bitmap, const std::string& path) {
     for (int y = 0; y < bitmap.Height(); ++y) {
         const std::uint32_t* pixels = bitmap.Row(y);
         for (int x = 0; x < bitmap.Width(); ++x) {
-            row[3 * x] = Graphics::RedOf(pixels[x]);
-            row[3 * x + 1] = Graphics::GreenOf(pixels[x]);
-            row[3 * x + 2] = Graphics::BlueOf(pixels[x]);
+            row[3 * x] = Raster::RedOf(pixels[x]);
+            row[3 * x + 1] = Raster::GreenOf(pixels[x]);
+            row[3 * x + 2] = Raster::BlueOf(pixels[x]);
         }
         png_write_row(png, row.data());
     }

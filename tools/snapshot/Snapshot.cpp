@@ -68,7 +68,7 @@ std::optional<Options> Parse(int argc, char** argv) {
 }
 
 template <typename Form>
-Result<TLabel*, std::string> CreateBoard(TApplication& application) {
+Result<TLabel*, TFormError> CreateBoard(TApplication& application) {
     Form* form = nullptr;
     TRY(application.TryCreateForm(form));
     return form->Label1;
@@ -80,21 +80,20 @@ int main(int argc, char** argv) {
     const std::optional<Options> options = Parse(argc, argv);
     if (!options) return Usage();
 
-    TApplication application;
-    auto backend = std::make_unique<Offscreen::Backend>(options->Dpi, options->VisualStyles);
-    Offscreen::Backend& offscreen = *backend;
+    TApplication application(options->Edition == 'a' ? LibraryProfileA : LibraryProfileB);
+    auto backend = std::make_unique<Platform::Offscreen::OffscreenBackend>(options->Dpi,
+                                                                           options->VisualStyles);
+    Platform::Offscreen::OffscreenBackend& offscreen = *backend;
     application.SetBackend(std::move(backend));
-    application.SetProfile(options->Edition == 'a' ? LibraryProfileA : LibraryProfileB);
-    RequireDerivedFormResource = options->Edition == 'b';
 
     auto label = options->Edition == 'a' ? CreateBoard<EditionA::TForm1>(application)
                                          : CreateBoard<EditionB::TForm1>(application);
     if (!label) {
-        std::fprintf(stderr, "%s\n", label.Error().c_str());
+        std::fprintf(stderr, "%s\n", label.Error().Message().c_str());
         return 1;
     }
     application.MainForm()->Show();
-    Offscreen::Window& window = *offscreen.Windows().back();
+    Platform::Offscreen::OffscreenWindow& window = *offscreen.Windows().back();
     if (options->Size) window.Resize(*options->Size);
     for (TPoint click : options->Clicks)
         window.Click(click);

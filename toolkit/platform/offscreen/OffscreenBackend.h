@@ -8,14 +8,15 @@
 
 #include <vector>
 
-namespace Offscreen {
+namespace Platform::Offscreen {
 
-class Backend;
+class OffscreenBackend;
 
-class Window final : public Platform::Window {
+class OffscreenWindow final : public Platform::Window {
 public:
-    Window(Backend& backend, const Platform::WindowParams& params, Platform::WindowEvents& events);
-    ~Window() override;
+    OffscreenWindow(OffscreenBackend& backend, const Platform::WindowParams& params,
+                    Platform::WindowEvents& events);
+    ~OffscreenWindow() override;
 
     void Show() override;
     void SetCaption(std::string_view utf8) override { FCaption = utf8; }
@@ -41,22 +42,22 @@ public:
 
     // Paints what was invalidated since the last paint; returns the painted rectangle.
     TRect PaintPending();
-    const Graphics::Bitmap& Surface() const { return FSurface; }
+    const Raster::Bitmap& Surface() const { return FSurface; }
 
 private:
-    Backend& FBackend;
+    OffscreenBackend& FBackend;
     Platform::WindowEvents& FEvents;
     std::string FCaption;
     std::optional<TPoint> FPosition;
-    Graphics::Bitmap FSurface;
+    Raster::Bitmap FSurface;
     TRect FDamage;
     bool FShown = false;
     bool FCaptured = false;
 };
 
-class Backend final : public Platform::Backend {
+class OffscreenBackend final : public Platform::Backend {
 public:
-    explicit Backend(int dpi = 96, bool visualStyles = true)
+    explicit OffscreenBackend(int dpi = 96, bool visualStyles = true)
         : FDpi(dpi), FVisualStyles(visualStyles) {}
 
     std::unique_ptr<Platform::Window> CreateWindow(const Platform::WindowParams& params,
@@ -70,15 +71,15 @@ public:
 
     bool QuitRequested() const { return FQuitRequested; }
     // The windows created so far, in order; they live as long as their forms.
-    const std::vector<Window*>& Windows() const { return FWindows; }
+    const std::vector<OffscreenWindow*>& Windows() const { return FWindows; }
 
 private:
-    friend class Window;
+    friend class OffscreenWindow;
 
     int FDpi;
     bool FVisualStyles;
     bool FQuitRequested = false;
-    std::vector<Window*> FWindows;
+    std::vector<OffscreenWindow*> FWindows;
 };
 
-} // namespace Offscreen
+} // namespace Platform::Offscreen

@@ -2,7 +2,7 @@
 
 #include "toolkit/platform/win32/WindowClass.h"
 
-namespace Win32 {
+namespace Platform::Win32 {
 
 namespace {
 
@@ -46,4 +46,4 @@ LRESULT ApplicationWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-} // namespace Win32
+} // namespace Platform::Win32

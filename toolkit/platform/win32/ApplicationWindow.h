@@ -5,11 +5,11 @@
 // window instead, which hides every form it owns; restoring it from the task bar brings them
 // back. Closing it from the task bar closes the main form.
 
-#include "toolkit/platform/win32/Win32.h"
+#include "toolkit/platform/windows/Win32.h"
 
 #include <string>
 
-namespace Win32 {
+namespace Platform::Win32 {
 
 class ApplicationWindow {
 public:
@@ -35,4 +35,4 @@ private:
     HWND FMainWindow = nullptr;
 };
 
-} // namespace Win32
+} // namespace Platform::Win32

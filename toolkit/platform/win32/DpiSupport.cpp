@@ -1,6 +1,6 @@
 #include "toolkit/platform/win32/DpiSupport.h"
 
-namespace Win32 {
+namespace Platform::Win32 {
 
 namespace {
 
@@ -43,4 +43,4 @@ TSize FrameSizeFor(TSize client, DWORD style, DWORD exStyle, int dpi) {
     return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
-} // namespace Win32
+} // namespace Platform::Win32

@@ -3,10 +3,10 @@
 // (Windows 10 1607 and later) and the system-wide ones before that, so one executable runs from
 // Vista on.
 
-#include "toolkit/graphics/Geometry.h"
-#include "toolkit/platform/win32/Win32.h"
+#include "toolkit/platform/windows/Win32.h"
+#include "toolkit/raster/Geometry.h"
 
-namespace Win32 {
+namespace Platform::Win32 {
 
 inline constexpr int DefaultDpi = 96;
 
@@ -18,4 +18,4 @@ int WindowDpi(HWND window);
 // The outer size of a window with this style whose client area is `client` at `dpi`.
 TSize FrameSizeFor(TSize client, DWORD style, DWORD exStyle, int dpi);
 
-} // namespace Win32
+} // namespace Platform::Win32

@@ -11,13 +11,13 @@
 #include "toolkit/platform/win32/Win32Backend.h"
 
 #include "toolkit/platform/win32/DpiSupport.h"
-#include "toolkit/platform/win32/Wide.h"
 #include "toolkit/platform/win32/Win32Window.h"
+#include "toolkit/platform/windows/Wide.h"
 
 #include <cstdio>
 #include <uxtheme.h>
 
-namespace Win32 {
+namespace Platform::Win32 {
 
 Win32Backend::~Win32Backend() = default;
 
@@ -65,4 +65,4 @@ void Win32Backend::ReportFatalError(std::string_view title, std::string_view mes
                 MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND);
 }
 
-} // namespace Win32
+} // namespace Platform::Win32

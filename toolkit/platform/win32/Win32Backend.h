@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace Win32 {
+namespace Platform::Win32 {
 
 class Win32Backend final : public Platform::Backend {
 public:
@@ -28,4 +28,4 @@ private:
     std::unique_ptr<ApplicationWindow> FApplicationWindow;
 };
 
-} // namespace Win32
+} // namespace Platform::Win32

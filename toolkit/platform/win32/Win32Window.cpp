@@ -13,8 +13,8 @@
 #include "toolkit/platform/win32/Win32Window.h"
 
 #include "toolkit/platform/win32/DpiSupport.h"
-#include "toolkit/platform/win32/Wide.h"
 #include "toolkit/platform/win32/WindowClass.h"
+#include "toolkit/platform/windows/Wide.h"
 
 #include <utility>
 
@@ -22,7 +22,7 @@
 #define WM_DPICHANGED 0x02E0 // Windows 8.1 on; older headers lack it
 #endif
 
-namespace Win32 {
+namespace Platform::Win32 {
 
 namespace {
 
@@ -191,4 +191,4 @@ void Win32Window::DpiChanged(int dpi, const RECT& suggested) {
     FEvents.DpiChanged(dpi, ClientSize());
 }
 
-} // namespace Win32
+} // namespace Platform::Win32

@@ -3,10 +3,10 @@
 // size asked for at the DPI it is shown at, painted from a DIB section back buffer.
 
 #include "toolkit/platform/Platform.h"
-#include "toolkit/platform/win32/DibSurface.h"
-#include "toolkit/platform/win32/Win32.h"
+#include "toolkit/platform/windows/DibSurface.h"
+#include "toolkit/platform/windows/Win32.h"
 
-namespace Win32 {
+namespace Platform::Win32 {
 
 class Win32Window final : public Platform::Window {
 public:
@@ -45,4 +45,4 @@ private:
     bool FReportSizes = false;
 };
 
-} // namespace Win32
+} // namespace Platform::Win32

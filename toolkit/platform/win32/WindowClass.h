@@ -3,9 +3,9 @@
 // program's icon and no background brush, and a window procedure that hands every message to
 // the C++ object given at creation (CreateWindowExW's last argument).
 
-#include "toolkit/platform/win32/Win32.h"
+#include "toolkit/platform/windows/Win32.h"
 
-namespace Win32 {
+namespace Platform::Win32 {
 
 // Registers the class the first time; `Owner` tells one class from another.
 template <typename Owner>
@@ -42,4 +42,4 @@ LRESULT CALLBACK WindowProcedure(HWND handle, UINT message, WPARAM wParam, LPARA
                  : DefWindowProcW(handle, message, wParam, lParam);
 }
 
-} // namespace Win32
+} // namespace Platform::Win32

@@ -10,22 +10,24 @@
 //  - Xft.dpi from the root's RESOURCE_MANAGER, followed while the program runs.
 // Not supported: keyboard input, cursors, multiple screens, per-monitor DPI.
 //
-// CreateDefaultBackend never returns null: without a display, or with one whose visuals cannot
-// show our pixels, it prints one line on stderr and exits with status 1. A lost connection ends
-// the program the same way. ReportFatalError only prints its line; the caller decides the exit.
+// Without a display, or with one whose visuals cannot show our pixels, ConnectBackend says why in
+// one line. A lost connection prints one line and ends the program with status 1.
+// ReportFatalError only prints its line; the caller decides the exit.
 
-#include "toolkit/platform/Platform.h"
+#include "toolkit/platform/x11/X11Backend.h"
+
+#include "toolkit/platform/linux/ErrorLine.h"
 #include "toolkit/platform/x11/X11Connection.h"
 #include "toolkit/platform/x11/X11Window.h"
 #include "toolkit/platform/x11/XftDpi.h"
 
 #include <X11/Xlib.h>
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 namespace Platform {
 
+namespace X11 {
 namespace {
 
 class X11Backend final : public Backend {
@@ -79,7 +81,7 @@ public:
     void Quit() override { FQuitRequested = true; }
 
     void ReportFatalError(std::string_view /*title*/, std::string_view message) override {
-        X11::WriteErrorLine(message);
+        WriteErrorLine(message);
     }
 
 private:
@@ -119,14 +121,13 @@ private:
 };
 
 } // namespace
+} // namespace X11
 
-std::unique_ptr<Backend> CreateDefaultBackend() {
+Result<std::unique_ptr<Backend>, std::string> X11::ConnectBackend() {
     auto connection = X11::Connection::Open();
-    if (!connection) {
-        X11::WriteErrorLine(X11::DescribeFailure(connection.Error()));
-        std::exit(1);
-    }
-    return std::make_unique<X11Backend>(std::move(connection).Value());
+    if (!connection) return X11::DescribeFailure(connection.Error());
+    return std::unique_ptr<Backend>(
+        std::make_unique<X11::X11Backend>(std::move(connection).Value()));
 }
 
 } // namespace Platform

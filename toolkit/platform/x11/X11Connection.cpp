@@ -1,5 +1,7 @@
 #include "toolkit/platform/x11/X11Connection.h"
 
+#include "toolkit/platform/linux/ErrorLine.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -184,14 +186,6 @@ ErrorTrap::~ErrorTrap() {
 bool ErrorTrap::Failed() {
     XSync(FDisplay, False);
     return TrapCaught;
-}
-
-void WriteErrorLine(std::string_view message) {
-    std::string line = std::string(program_invocation_short_name) + ": ";
-    for (char c : message)
-        line += (c == '\n' || c == '\r') ? ' ' : c;
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 } // namespace Platform::X11

@@ -89,7 +89,4 @@ private:
     Display* FDisplay;
 };
 
-// Writes "program: message" as one line on stderr, line breaks in `message` turned into spaces.
-void WriteErrorLine(std::string_view message);
-
 } // namespace Platform::X11

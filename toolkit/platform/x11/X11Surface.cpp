@@ -36,14 +36,14 @@ void Surface::Resize(TSize size) {
                                  FSegment.shmaddr, &FSegment, static_cast<unsigned>(size.Width),
                                  static_cast<unsigned>(size.Height));
         if (FImage) {
-            FPixels = Graphics::Bitmap::Wrap(reinterpret_cast<std::uint32_t*>(FSegment.shmaddr),
-                                             size.Width, size.Height, FImage->bytes_per_line / 4);
+            FPixels = Raster::Bitmap::Wrap(reinterpret_cast<std::uint32_t*>(FSegment.shmaddr),
+                                           size.Width, size.Height, FImage->bytes_per_line / 4);
             return;
         }
         DetachSegment();
     }
 
-    FPixels = Graphics::Bitmap(size.Width, size.Height);
+    FPixels = Raster::Bitmap(size.Width, size.Height);
     FImage = XCreateImage(
         display, FConnection.PixelVisual(), static_cast<unsigned>(FConnection.Depth()), ZPixmap, 0,
         reinterpret_cast<char*>(FPixels.Row(0)), static_cast<unsigned>(size.Width),
@@ -130,7 +130,7 @@ void Surface::DestroyImage() {
     FPixels = {};
 }
 
-Graphics::Bitmap& Surface::BeginPaint() {
+Raster::Bitmap& Surface::BeginPaint() {
     if (FPresentInFlight) {
         XSync(FConnection.Handle(), False);
         FPresentInFlight = false;

@@ -3,8 +3,8 @@
 // that is presented a rectangle at a time, through a shared-memory image (MIT-SHM) where the
 // server takes one, else as a plain image sent over the connection.
 
-#include "toolkit/graphics/Bitmap.h"
 #include "toolkit/platform/x11/X11Connection.h"
+#include "toolkit/raster/Bitmap.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
@@ -25,7 +25,7 @@ public:
 
     // Waits until the server has read what was presented before, so painting cannot change a
     // frame that is still on its way.
-    Graphics::Bitmap& BeginPaint();
+    Raster::Bitmap& BeginPaint();
     bool PresentInFlight() const { return FPresentInFlight; }
     // The caller has waited for the server (XSync) since the last Present.
     void PresentArrived();
@@ -40,7 +40,7 @@ private:
     void DestroyImage();
 
     Connection& FConnection;
-    Graphics::Bitmap FPixels; // owns its words for a plain image, wraps the segment otherwise
+    Raster::Bitmap FPixels; // owns its words for a plain image, wraps the segment otherwise
     XImage* FImage = nullptr;
     XShmSegmentInfo FSegment{};
     std::size_t FSegmentBytes = 0;

@@ -1,5 +1,6 @@
 #include "toolkit/platform/x11/X11Window.h"
 
+#include "toolkit/objects/Ascii.h"
 #include "toolkit/platform/x11/Latin1.h"
 
 #include <X11/Xatom.h>
@@ -31,8 +32,7 @@ std::optional<MouseButton> ButtonOf(unsigned int button) {
 
 // X's convention for the class part of WM_CLASS: the instance name with a capital first letter.
 std::string ClassOf(std::string instance) {
-    if (!instance.empty() && instance[0] >= 'a' && instance[0] <= 'z')
-        instance[0] = static_cast<char>(instance[0] - 'a' + 'A');
+    if (!instance.empty()) instance[0] = AsciiUpper(instance[0]);
     return instance;
 }
 
@@ -312,7 +312,7 @@ void X11Window::Refresh() {
             FSurface.Resize(FClientSize);
             FUnpainted.Add({0, 0, FClientSize.Width, FClientSize.Height});
         }
-        Graphics::Bitmap& pixels = FSurface.BeginPaint();
+        Raster::Bitmap& pixels = FSurface.BeginPaint();
         // Taken first: a Paint may invalidate again, for the next round.
         for (const TRect& damage : FUnpainted.Take()) {
             // Damage from before a shrink can reach past the new size.

@@ -3,7 +3,7 @@
 // WindowEvents calls, and its back buffer.
 
 #include "toolkit/platform/Platform.h"
-#include "toolkit/platform/x11/DamageRegion.h"
+#include "toolkit/platform/linux/DamageRegion.h"
 #include "toolkit/platform/x11/X11Connection.h"
 #include "toolkit/platform/x11/X11Surface.h"
 

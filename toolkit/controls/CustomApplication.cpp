@@ -1,0 +1,46 @@
+#include "toolkit/controls/CustomApplication.h"
+
+#include <cstdlib>
+
+FB_CLASS_INFO(TCustomApplication, TComponent)
+
+TCustomApplication::TCustomApplication(const TLibraryProfile& profile)
+    : TComponent(nullptr), FProfile(profile) {
+    for (const TGraphicClass* graphicClass : profile.PictureClasses)
+        FPictureClasses.Add(*graphicClass);
+}
+
+TCustomApplication::~TCustomApplication() {
+    // The forms go before the window system they are shown on.
+    while (!Components().empty())
+        delete Components().back();
+}
+
+Platform::Backend& TCustomApplication::Backend() {
+    // A library that scales its forms to each monitor wants the system that tells each monitor's
+    // scale; one that never scales keeps its forms where they were designed to stand.
+    if (!FBackend) {
+        // The font system starts while the window system is reached and the form read.
+        Platform::StartFontSystem();
+        FBackend =
+            Platform::CreateDefaultBackend(FProfile.Dpi == TDpiPolicy::ScaleToMonitor
+                                               ? Platform::WindowSystemPreference::MonitorScale
+                                               : Platform::WindowSystemPreference::Placement);
+    }
+    return *FBackend;
+}
+
+void TCustomApplication::Terminate() {
+    Backend().Quit();
+}
+
+void TCustomApplication::ShowFatalError(std::string_view message) {
+    Backend().ReportFatalError(Title(), message);
+    std::exit(EXIT_FAILURE);
+}
+
+TCustomApplication* ApplicationOf(const TComponent* component) {
+    for (TComponent* c = const_cast<TComponent*>(component); c; c = c->Owner())
+        if (auto* application = DynamicCast<TCustomApplication>(c)) return application;
+    return nullptr;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Little-endian integers in byte streams: component streams, picture payloads, icon blobs.
+
+#include <cstddef>
+#include <cstdint>
+
+// The unsigned integer of sizeof(T) bytes at `bytes`; the caller has checked they are there.
+template <typename T>
+constexpr T ReadLittleEndian(const std::uint8_t* bytes) {
+    T value = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        value |= static_cast<T>(static_cast<T>(bytes[i]) << (8 * i));
+    return value;
+}

@@ -1,8 +1,0 @@
-#include "toolkit/platform/Resources.h"
-
-std::optional<std::span<const std::uint8_t>> FindResourceBytes(const TResourceModule& module,
-                                                               std::string_view name) {
-    for (const TLinkedResource& resource : module.Linked)
-        if (resource.Name == name) return resource.Bytes;
-    return std::nullopt;
-}

@@ -1,0 +1,100 @@
+#include "toolkit/platform/linux/SizedFace.h"
+
+#include "toolkit/platform/linux/FontLibrary.h"
+
+#include FT_BITMAP_H
+#include FT_SYNTHESIS_H
+#include <algorithm>
+#include <cmath>
+#include <hb-ft.h>
+#include <utility>
+
+namespace Text {
+
+namespace {
+
+FT_Fixed ToFixed(double value) {
+    return static_cast<FT_Fixed>(std::lround(value * 65536.0));
+}
+
+// What FT_GlyphSlot_Embolden widens a glyph by, in 1/64 pixel.
+FT_Pos EmboldenStrength(FT_Face face) {
+    return FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24;
+}
+
+GlyphImage CopyCoverage(FT_Library library, const FT_GlyphSlot slot) {
+    GlyphImage image{slot->bitmap_left, slot->bitmap_top, {}};
+    FT_Bitmap grey;
+    FT_Bitmap_Init(&grey);
+    // One byte a pixel whatever the rasteriser produced (1-bit for monochrome).
+    if (FT_Bitmap_Convert(library, &slot->bitmap, &grey, 1) == 0 && grey.width > 0 &&
+        grey.rows > 0) {
+        const unsigned levels = grey.num_grays > 1 ? grey.num_grays - 1u : 1u;
+        image.Mask.Width = static_cast<int>(grey.width);
+        image.Mask.Height = static_cast<int>(grey.rows);
+        image.Mask.Alpha.resize(static_cast<std::size_t>(grey.width) * grey.rows);
+        for (unsigned y = 0; y < grey.rows; ++y) {
+            const unsigned char* row = grey.buffer + static_cast<std::ptrdiff_t>(y) * grey.pitch;
+            for (unsigned x = 0; x < grey.width; ++x)
+                image.Mask.Alpha[y * grey.width + x] =
+                    static_cast<std::uint8_t>(row[x] * 255u / levels);
+        }
+    }
+    FT_Bitmap_Done(library, &grey);
+    return image;
+}
+
+} // namespace
+
+Result<OwnedFace, FontError> OpenFaceFile(const FaceSource& source) {
+    const FT_Library library = TRY(SharedFreeType());
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, source.File.c_str(), source.Index, &face) != 0)
+        return FontError{FontErrorKind::NoUsableFace, "FreeType cannot open " + source.File};
+    return OwnedFace(face);
+}
+
+Result<std::unique_ptr<SizedFace>, FontError> SizedFace::Create(FaceSource source, OwnedFace face,
+                                                                FT_F26Dot6 em, bool monochrome) {
+    if (!FT_IS_SCALABLE(face) || FT_Set_Char_Size(face.get(), 0, em, 72, 72) != 0)
+        return FontError{FontErrorKind::NoUsableFace, source.File + " cannot be scaled"};
+    return std::unique_ptr<SizedFace>(
+        new SizedFace(std::move(source), std::move(face), monochrome));
+}
+
+SizedFace::SizedFace(FaceSource source, OwnedFace face, bool monochrome)
+    : FSource(std::move(source)), FOwnedFace(std::move(face)), FFace(FOwnedFace.get()),
+      FLoadFlags(monochrome ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT),
+      FRenderMode(monochrome ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_LIGHT) {
+    if (FSource.Transform)
+        FSlant = FT_Matrix{ToFixed(FSource.Transform->xx), ToFixed(FSource.Transform->xy),
+                           ToFixed(FSource.Transform->yx), ToFixed(FSource.Transform->yy)};
+    if (FSource.Embolden)
+        FAdvanceExtra = std::max(1, static_cast<int>((EmboldenStrength(FFace) + 32) >> 6));
+    // Made after the size is set: HarfBuzz takes its scale from the face's size, and its
+    // advances come from FreeType with the same hinting as the glyph images.
+    FShaper = hb_ft_font_create_referenced(FFace);
+    hb_ft_font_set_load_flags(FShaper, FLoadFlags);
+}
+
+SizedFace::~SizedFace() {
+    hb_font_destroy(FShaper);
+}
+
+const GlyphImage& SizedFace::Glyph(unsigned index) {
+    if (auto found = FGlyphs.find(index); found != FGlyphs.end()) return found->second;
+    GlyphImage image;
+    // Slanted only while rasterising: HarfBuzz would widen advances by a transform set on the
+    // face, and a synthetic italic keeps the upright advances.
+    if (FSlant) FT_Set_Transform(FFace, &*FSlant, nullptr);
+    if (FT_Load_Glyph(FFace, index, FLoadFlags) == 0) {
+        if (FSource.Embolden) FT_GlyphSlot_Embolden(FFace->glyph);
+        if (FT_Render_Glyph(FFace->glyph, FRenderMode) == 0)
+            image = CopyCoverage(FFace->glyph->library, FFace->glyph);
+    }
+    if (FSlant) FT_Set_Transform(FFace, nullptr, nullptr);
+    // A glyph that will not load draws as nothing, and is not tried again.
+    return FGlyphs.emplace(index, std::move(image)).first->second;
+}
+
+} // namespace Text

@@ -1,0 +1,64 @@
+#pragma once
+// One face file opened at one em size, with its HarfBuzz font and the glyphs rasterised so far.
+
+#include "toolkit/objects/Result.h"
+#include "toolkit/platform/FontError.h"
+#include "toolkit/platform/linux/FontQuery.h"
+#include "toolkit/raster/CoverageBlend.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb.h>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+namespace Text {
+
+struct GlyphImage {
+    int Left = 0; // from the pen position to the mask's left edge
+    int Top = 0;  // from the baseline up to the mask's top edge
+    Raster::CoverageMask Mask;
+};
+
+struct FaceCloser {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+using OwnedFace = std::unique_ptr<FT_FaceRec_, FaceCloser>;
+
+// Opens a face file unsized, so that its design metrics can choose the size. Call with
+// LockFonts() held, as for everything here.
+Result<OwnedFace, FontError> OpenFaceFile(const FaceSource& source);
+
+class SizedFace {
+public:
+    static Result<std::unique_ptr<SizedFace>, FontError> Create(FaceSource source, OwnedFace face,
+                                                                FT_F26Dot6 em, bool monochrome);
+    ~SizedFace();
+    SizedFace(const SizedFace&) = delete;
+    SizedFace& operator=(const SizedFace&) = delete;
+
+    FT_Face Face() const { return FFace; }
+    hb_font_t* Shaper() const { return FShaper; }
+    const FaceSource& Source() const { return FSource; }
+    bool Covers(char32_t c) const { return FT_Get_Char_Index(FFace, c) != 0; }
+    // Pixels that synthetic bold adds to every advance.
+    int AdvanceExtra() const { return FAdvanceExtra; }
+
+    const GlyphImage& Glyph(unsigned index);
+
+private:
+    SizedFace(FaceSource source, OwnedFace face, bool monochrome);
+
+    FaceSource FSource;
+    OwnedFace FOwnedFace;
+    FT_Face FFace = nullptr;
+    hb_font_t* FShaper = nullptr;
+    FT_Int32 FLoadFlags = 0;
+    FT_Render_Mode FRenderMode = FT_RENDER_MODE_NORMAL;
+    std::optional<FT_Matrix> FSlant;
+    int FAdvanceExtra = 0;
+    std::unordered_map<unsigned, GlyphImage> FGlyphs;
+};
+
+} // namespace Text

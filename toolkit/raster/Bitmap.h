@@ -1,0 +1,61 @@
+#pragma once
+// A 32-bit image: each pixel one native-endian word 0xAARRGGBB, premultiplied alpha, which is
+// the byte order B, G, R, A that X11 ZPixmaps and Windows DIB sections use. A bitmap owns its
+// pixels or wraps memory that a window system owns (a shared-memory XImage, a DIB section).
+
+#include "toolkit/raster/Geometry.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Raster {
+
+class Bitmap {
+public:
+    Bitmap() = default;
+    Bitmap(int width, int height, std::uint32_t fill = 0);
+    // For a bitmap whose every pixel is about to be written: no pass over the memory first.
+    static Bitmap Uninitialized(int width, int height);
+    // Wraps memory it does not own; `pitch` is in pixels.
+    static Bitmap Wrap(std::uint32_t* pixels, int width, int height, int pitch);
+
+    Bitmap(Bitmap&& other) noexcept;
+    Bitmap& operator=(Bitmap&& other) noexcept;
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    int Pitch() const { return FPitch; }
+    TSize Size() const { return {FWidth, FHeight}; }
+    TRect Bounds() const { return {0, 0, FWidth, FHeight}; }
+    bool IsEmpty() const { return FWidth <= 0 || FHeight <= 0; }
+
+    std::uint32_t* Row(int y) { return FPixels + static_cast<std::ptrdiff_t>(y) * FPitch; }
+    const std::uint32_t* Row(int y) const {
+        return FPixels + static_cast<std::ptrdiff_t>(y) * FPitch;
+    }
+    std::uint32_t Pixel(int x, int y) const { return Row(y)[x]; }
+
+private:
+    std::unique_ptr<std::uint32_t[]> FOwned;
+    std::uint32_t* FPixels = nullptr;
+    int FWidth = 0;
+    int FHeight = 0;
+    int FPitch = 0;
+};
+
+constexpr std::uint32_t OpaqueRgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return 0xFF000000u | (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
+}
+constexpr std::uint8_t RedOf(std::uint32_t pixel) {
+    return static_cast<std::uint8_t>(pixel >> 16);
+}
+constexpr std::uint8_t GreenOf(std::uint32_t pixel) {
+    return static_cast<std::uint8_t>(pixel >> 8);
+}
+constexpr std::uint8_t BlueOf(std::uint32_t pixel) {
+    return static_cast<std::uint8_t>(pixel);
+}
+
+} // namespace Raster

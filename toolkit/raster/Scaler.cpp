@@ -1,0 +1,581 @@
+#include "toolkit/raster/Scaler.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+// FB_SCALER_PLAIN builds the plain kernels only, for testing them on x86.
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__) && !defined(FB_SCALER_PLAIN)
+#include <immintrin.h>
+#define FB_SCALER_X86
+#endif
+
+namespace Raster {
+namespace {
+
+// Weights are 0.16 fixed point and applied by keeping the high half of a 16 x 16-bit product,
+// one vector instruction for 8 or 16 channels. So that each weight fits 16 bits, the weights of a
+// pixel add up to 0xFFFF instead of 1: results come out 2^-16 short, far below one level.
+constexpr std::uint32_t WeightTotal = 0xFFFF;
+constexpr int Channels = 4;
+
+// One axis of the resize: for each destination pixel the first source pixel it reads and `Taps`
+// weights summing to WeightTotal. Every destination pixel reads the same number of taps, padded
+// with zero weights, so the loops need no per-pixel length.
+struct AxisFilter {
+    int Taps = 1;
+    std::vector<int> First;
+    std::vector<std::uint16_t> Weights;
+};
+
+AxisFilter IdentityFilter(int size) {
+    AxisFilter filter;
+    filter.First.resize(size);
+    for (int i = 0; i < size; ++i)
+        filter.First[i] = i;
+    filter.Weights.assign(size, WeightTotal);
+    return filter;
+}
+
+// Destination pixel d covers the source span [d*s/D, (d+1)*s/D); counted in units of 1/D both
+// ends are integers, so every source pixel's coverage is exact. Rounding the running total of
+// coverage, not each share, makes the weights add up to exactly WeightTotal.
+AxisFilter AreaFilter(int sourceSize, int destinationSize) {
+    const std::int64_t s = sourceSize;
+    const std::int64_t d = destinationSize;
+    AxisFilter filter;
+    filter.Taps = static_cast<int>(std::min<std::int64_t>(s, (s + d - 1) / d + 1));
+    filter.First.resize(destinationSize);
+    filter.Weights.assign(static_cast<std::size_t>(destinationSize) * filter.Taps, 0);
+    for (int x = 0; x < destinationSize; ++x) {
+        const std::int64_t begin = x * s;
+        const std::int64_t end = begin + s;
+        const int firstCovered = static_cast<int>(begin / d);
+        const int lastCovered = static_cast<int>((end - 1) / d);
+        const int first = std::min(firstCovered, sourceSize - filter.Taps);
+        filter.First[x] = first;
+        std::uint16_t* weights = &filter.Weights[static_cast<std::size_t>(x) * filter.Taps];
+        std::int64_t covered = 0;
+        std::int64_t assigned = 0;
+        for (int i = firstCovered; i <= lastCovered; ++i) {
+            covered += std::min(end, (i + 1) * d) - std::max(begin, i * d);
+            const std::int64_t total = (covered * WeightTotal + s / 2) / s;
+            weights[i - first] = static_cast<std::uint16_t>(total - assigned);
+            assigned = total;
+        }
+    }
+    return filter;
+}
+
+// Pixel centres line up: the centre of destination pixel x lies at (x + 1/2) * s/D in the source,
+// counted here in units of 1/(2D) from the centre of source pixel 0. Beyond the outer centres the
+// edge pixel repeats.
+AxisFilter BilinearFilter(int sourceSize, int destinationSize) {
+    if (sourceSize == 1) {
+        AxisFilter filter;
+        filter.First.assign(destinationSize, 0);
+        filter.Weights.assign(destinationSize, WeightTotal);
+        return filter;
+    }
+    const std::int64_t s = sourceSize;
+    const std::int64_t twoD = 2 * std::int64_t{destinationSize};
+    AxisFilter filter;
+    filter.Taps = 2;
+    filter.First.resize(destinationSize);
+    filter.Weights.resize(2 * static_cast<std::size_t>(destinationSize));
+    for (int x = 0; x < destinationSize; ++x) {
+        const std::int64_t position =
+            std::clamp((2 * x + 1) * s - destinationSize, std::int64_t{0}, twoD * (s - 1));
+        const int left = static_cast<int>(std::min(position / twoD, s - 2));
+        const std::int64_t fraction = position - left * twoD;
+        const auto right = static_cast<std::uint16_t>((fraction * WeightTotal + twoD / 2) / twoD);
+        filter.First[x] = left;
+        filter.Weights[2 * x] = static_cast<std::uint16_t>(WeightTotal - right);
+        filter.Weights[2 * x + 1] = right;
+    }
+    return filter;
+}
+
+AxisFilter FilterFor(int sourceSize, int destinationSize) {
+    if (destinationSize < sourceSize) return AreaFilter(sourceSize, destinationSize);
+    if (destinationSize > sourceSize) return BilinearFilter(sourceSize, destinationSize);
+    return IdentityFilter(sourceSize);
+}
+
+// A chroma axis of half the luma's resolution, filtered as if first doubled the way JPEG decoders
+// do it (each luma position 3/4 of the nearer chroma sample and 1/4 of the next, the edge samples
+// repeated) and then by the luma's own filter: the colours come out as from decoded pixels.
+AxisFilter ChromaFilter(int chromaSize, int lumaSize, int destinationSize) {
+    const AxisFilter luma = FilterFor(lumaSize, destinationSize);
+    AxisFilter filter;
+    filter.Taps = std::min(chromaSize, luma.Taps / 2 + 2);
+    filter.First.resize(destinationSize);
+    filter.Weights.assign(static_cast<std::size_t>(destinationSize) * filter.Taps, 0);
+    std::vector<std::int64_t> quarters(static_cast<std::size_t>(filter.Taps) + 2);
+    for (int x = 0; x < destinationSize; ++x) {
+        const int lumaFirst = luma.First[x];
+        const int first = std::clamp((lumaFirst - 1) / 2, 0, chromaSize - filter.Taps);
+        std::fill(quarters.begin(), quarters.end(), 0);
+        for (int k = 0; k < luma.Taps; ++k) {
+            const std::int64_t w = luma.Weights[static_cast<std::size_t>(x) * luma.Taps + k];
+            const int i = lumaFirst + k;
+            const int nearer = std::min(i / 2, chromaSize - 1);
+            const int other = std::clamp(i % 2 ? nearer + 1 : nearer - 1, 0, chromaSize - 1);
+            quarters[static_cast<std::size_t>(nearer - first)] += 3 * w;
+            quarters[static_cast<std::size_t>(other - first)] += w;
+        }
+        filter.First[x] = first;
+        std::int64_t covered = 0;
+        std::int64_t assigned = 0;
+        for (int t = 0; t < filter.Taps; ++t) {
+            covered += quarters[static_cast<std::size_t>(t)];
+            const std::int64_t total = (covered + 2) / 4;
+            filter.Weights[static_cast<std::size_t>(x) * filter.Taps + t] =
+                static_cast<std::uint16_t>(total - assigned);
+            assigned = total;
+        }
+    }
+    return filter;
+}
+
+std::uint16_t MulHigh(std::uint32_t value, std::uint32_t weight) {
+    return static_cast<std::uint16_t>(value * weight >> 16);
+}
+
+// BlendDown filters `Taps` source rows, `count` bytes each, into a row of 8.8 fixed-point
+// channels, or adds them to it. BlendAcross filters such a row across: destination pixel x reads
+// 2 * `pairs` consecutive pixels from value `offsets[x]` on, with 8 * `pairs` weights spread over
+// the channels, and rounds to 8 bits; FixedPairs > 0 unrolls the pairs.
+//
+// On x86 the pass down has an AVX2 form, taken when the processor has it, and the pass across an
+// SSE2 form, which every x86-64 processor has. They compute the same integers as the plain forms,
+// only many channels at a time; the plain pass down is also what compilers vectorise elsewhere.
+constexpr int MostTapsDown = 6;
+
+template <int Taps, bool Add>
+void BlendDown(const std::uint8_t* const* rows, const std::uint16_t* weights, int count,
+               std::uint16_t* out) {
+    // Local copies, which the stores cannot be thought to change, stay in registers.
+    const std::uint8_t* sourceRows[Taps];
+    std::uint16_t rowWeights[Taps];
+    for (int k = 0; k < Taps; ++k) {
+        sourceRows[k] = rows[k];
+        rowWeights[k] = weights[k];
+    }
+    for (int i = 0; i < count; ++i) {
+        std::uint16_t sum = Add ? out[i] : 0;
+        for (int k = 0; k < Taps; ++k)
+            sum += MulHigh(std::uint32_t{sourceRows[k][i]} << 8, rowWeights[k]);
+        out[i] = sum;
+    }
+}
+
+#ifdef FB_SCALER_X86
+
+template <int Taps, bool Add>
+__attribute__((target("avx2"))) void BlendDownAvx2(const std::uint8_t* const* rows,
+                                                   const std::uint16_t* weights, int count,
+                                                   std::uint16_t* out) {
+    const std::uint8_t* sourceRows[Taps];
+    __m256i rowWeights[Taps];
+    for (int k = 0; k < Taps; ++k) {
+        sourceRows[k] = rows[k];
+        rowWeights[k] = _mm256_set1_epi16(static_cast<short>(weights[k]));
+    }
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 32 <= count; i += 32) {
+        // Unpacking works within 128-bit lanes: `low` holds bytes 0-7 and 16-23, `high` 8-15 and
+        // 24-31, put back in order when stored.
+        auto* target = reinterpret_cast<__m256i*>(out + i);
+        __m256i low = zero;
+        __m256i high = zero;
+        if constexpr (Add) {
+            const __m256i first = _mm256_loadu_si256(target);
+            const __m256i second = _mm256_loadu_si256(target + 1);
+            low = _mm256_permute2x128_si256(first, second, 0x20);
+            high = _mm256_permute2x128_si256(first, second, 0x31);
+        }
+        for (int k = 0; k < Taps; ++k) {
+            const __m256i bytes =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sourceRows[k] + i));
+            // A zero byte below each byte makes it an 8.8 value.
+            low = _mm256_add_epi16(
+                low, _mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, bytes), rowWeights[k]));
+            high = _mm256_add_epi16(
+                high, _mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, bytes), rowWeights[k]));
+        }
+        _mm256_storeu_si256(target, _mm256_permute2x128_si256(low, high, 0x20));
+        _mm256_storeu_si256(target + 1, _mm256_permute2x128_si256(low, high, 0x31));
+    }
+    for (; i < count; ++i) {
+        std::uint16_t sum = Add ? out[i] : 0;
+        for (int k = 0; k < Taps; ++k)
+            sum += MulHigh(std::uint32_t{sourceRows[k][i]} << 8, weights[k]);
+        out[i] = sum;
+    }
+}
+
+// The sums of the four channels of destination pixel x, each tap's half still apart.
+inline __m128i TapSums(const std::uint16_t* row, const std::size_t* offsets,
+                       const std::uint16_t* weights, int pairs, int x) {
+    const auto* p = reinterpret_cast<const __m128i*>(row + offsets[x]);
+    const auto* w = reinterpret_cast<const __m128i*>(weights + 8 * pairs * x);
+    __m128i sum = _mm_mulhi_epu16(_mm_loadu_si128(p), _mm_loadu_si128(w));
+    for (int k = 1; k < pairs; ++k)
+        sum = _mm_add_epi16(sum, _mm_mulhi_epu16(_mm_loadu_si128(p + k), _mm_loadu_si128(w + k)));
+    return sum;
+}
+
+// Two destination pixels, rounded, in 16-bit lanes.
+inline __m128i TwoPixels(__m128i first, __m128i second) {
+    const __m128i sums =
+        _mm_add_epi16(_mm_unpacklo_epi64(first, second), _mm_unpackhi_epi64(first, second));
+    return _mm_srli_epi16(_mm_add_epi16(sums, _mm_set1_epi16(1 << 7)), 8);
+}
+
+template <int FixedPairs>
+void BlendAcross(const std::uint16_t* row, const std::size_t* offsets, const std::uint16_t* weights,
+                 int pairs, int width, std::uint8_t* out) {
+    if constexpr (FixedPairs > 0) pairs = FixedPairs;
+    auto sums = [&](int x) { return TapSums(row, offsets, weights, pairs, x); };
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const __m128i bytes =
+            _mm_packus_epi16(TwoPixels(sums(x), sums(x + 1)), TwoPixels(sums(x + 2), sums(x + 3)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), bytes);
+    }
+    for (; x < width; ++x) {
+        const __m128i pixel = TwoPixels(sums(x), _mm_setzero_si128());
+        const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(pixel, pixel));
+        std::memcpy(out + 4 * x, &bytes, 4);
+    }
+}
+
+#else
+
+template <int FixedPairs>
+void BlendAcross(const std::uint16_t* row, const std::size_t* offsets, const std::uint16_t* weights,
+                 int pairs, int width, std::uint8_t* out) {
+    if constexpr (FixedPairs > 0) pairs = FixedPairs;
+    const int values = 8 * pairs;
+    for (int x = 0; x < width; ++x, weights += values, out += 4) {
+        const std::uint16_t* pixels = row + offsets[x];
+        std::uint16_t sums[4] = {1 << 7, 1 << 7, 1 << 7, 1 << 7};
+        for (int i = 0; i < values; ++i)
+            sums[i % 4] += MulHigh(pixels[i], weights[i]);
+        for (int c = 0; c < 4; ++c)
+            out[c] = static_cast<std::uint8_t>(sums[c] >> 8);
+    }
+}
+
+#endif
+
+using DownKernel = void (*)(const std::uint8_t* const*, const std::uint16_t*, int, std::uint16_t*);
+using AcrossKernel = void (*)(const std::uint16_t*, const std::size_t*, const std::uint16_t*, int,
+                              int, std::uint8_t*);
+
+// The pass down's kernels by tap count, one set to start a row and one to add to it: enlarging
+// takes 2 taps and shrinking by up to 5x at most 6; more are taken 6 at a time.
+struct DownKernels {
+    DownKernel Set[MostTapsDown + 1];
+    DownKernel Add[MostTapsDown + 1];
+};
+
+constexpr DownKernels PlainDown = {
+    {nullptr, BlendDown<1, false>, BlendDown<2, false>, BlendDown<3, false>, BlendDown<4, false>,
+     BlendDown<5, false>, BlendDown<6, false>},
+    {nullptr, BlendDown<1, true>, BlendDown<2, true>, BlendDown<3, true>, BlendDown<4, true>,
+     BlendDown<5, true>, BlendDown<6, true>}};
+
+#ifdef FB_SCALER_X86
+constexpr DownKernels Avx2Down = {
+    {nullptr, BlendDownAvx2<1, false>, BlendDownAvx2<2, false>, BlendDownAvx2<3, false>,
+     BlendDownAvx2<4, false>, BlendDownAvx2<5, false>, BlendDownAvx2<6, false>},
+    {nullptr, BlendDownAvx2<1, true>, BlendDownAvx2<2, true>, BlendDownAvx2<3, true>,
+     BlendDownAvx2<4, true>, BlendDownAvx2<5, true>, BlendDownAvx2<6, true>}};
+#endif
+
+const DownKernels& DownKernelsForThisProcessor() {
+#ifdef FB_SCALER_X86
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    if (hasAvx2) return Avx2Down;
+#endif
+    return PlainDown;
+}
+
+void FilterDown(const DownKernels& kernels, const std::uint8_t* const* rows,
+                const std::uint16_t* weights, int taps, int count, std::uint16_t* out) {
+    for (int k = 0; k < taps; k += MostTapsDown) {
+        const int chunk = std::min(MostTapsDown, taps - k);
+        (k == 0 ? kernels.Set : kernels.Add)[chunk](rows + k, weights + k, count, out);
+    }
+}
+
+// Indexed by pairs of taps, the general loop at 0: one pair when enlarging, up to three when
+// shrinking by up to 5x; past that each pixel reads so many that the loop costs little.
+constexpr AcrossKernel AcrossKernels[] = {BlendAcross<0>, BlendAcross<1>, BlendAcross<2>,
+                                          BlendAcross<3>};
+
+AcrossKernel AcrossKernelFor(int pairs) {
+    return AcrossKernels[pairs < static_cast<int>(std::size(AcrossKernels)) ? pairs : 0];
+}
+
+// The pass across as its kernel reads it: where each destination pixel's source pixels start,
+// in 16-bit values, and its weights spread over the four channels in the order those values lie
+// in memory, padded with zero weights to a whole number of pairs.
+struct AcrossTable {
+    int Pairs = 1;
+    std::vector<std::size_t> Offsets;
+    std::vector<std::uint16_t> Weights;
+};
+
+AcrossTable AcrossTableFor(const AxisFilter& filter) {
+    AcrossTable table;
+    table.Pairs = (filter.Taps + 1) / 2;
+    const std::size_t width = filter.First.size();
+    table.Offsets.resize(width);
+    table.Weights.assign(width * 8 * table.Pairs, 0);
+    for (std::size_t x = 0; x < width; ++x) {
+        table.Offsets[x] = static_cast<std::size_t>(filter.First[x]) * Channels;
+        for (int t = 0; t < filter.Taps; ++t)
+            for (int c = 0; c < Channels; ++c)
+                table.Weights[(x * 2 * table.Pairs + t) * Channels + c] =
+                    filter.Weights[x * filter.Taps + t];
+    }
+    return table;
+}
+
+const std::uint8_t* BytesOf(const std::uint32_t* row) {
+    return reinterpret_cast<const std::uint8_t*>(row);
+}
+
+// One plane filtered down to a destination row, as 8.8 fixed-point samples of the plane's own
+// columns [first, end); the others are zero.
+class PlaneRows {
+public:
+    PlaneRows(const Plane& plane, AxisFilter down, int first, int end)
+        : FPlane(plane), FDown(std::move(down)), FFirst(first), FEnd(end),
+          FRow(static_cast<std::size_t>(plane.Width) + 1, 0), FWindow(FDown.Taps) {}
+
+    const std::uint16_t* Row(const DownKernels& kernels, int y) {
+        for (int k = 0; k < FDown.Taps; ++k)
+            FWindow[k] = FPlane.Row(FDown.First[y] + k) + FFirst;
+        FilterDown(kernels, FWindow.data(),
+                   &FDown.Weights[static_cast<std::size_t>(y) * FDown.Taps], FDown.Taps,
+                   FEnd - FFirst, FRow.data() + FFirst);
+        return FRow.data();
+    }
+
+private:
+    const Plane& FPlane;
+    AxisFilter FDown;
+    int FFirst;
+    int FEnd;
+    std::vector<std::uint16_t> FRow;
+    std::vector<const std::uint8_t*> FWindow;
+};
+
+// Chroma at luma columns [first, end), doubled as JPEG decoders do: 3/4 of the nearer sample and
+// 1/4 of the next one on the column's side, the edge samples repeated. `row` has `width` samples.
+void DoubleAcross(const std::uint16_t* row, int width, int first, int end, std::uint16_t* out) {
+    auto at = [&](int i) {
+        const int nearer = std::min(i / 2, width - 1);
+        const int other = std::clamp(i % 2 ? nearer + 1 : nearer - 1, 0, width - 1);
+        out[i] = static_cast<std::uint16_t>((3 * row[nearer] + row[other] + 2) >> 2);
+    };
+    // The pairs whose samples all lie inside in one plain loop, the edges apart.
+    const int firstPair = std::max(first / 2 + 1, 1);
+    const int endPair = std::min((end + 1) / 2 - 1, width - 1);
+    int i = first;
+    for (; i < std::min(end, 2 * firstPair); ++i)
+        at(i);
+    for (int j = firstPair; j < endPair; ++j) {
+        const int nearer = 3 * row[j] + 2;
+        out[2 * j] = static_cast<std::uint16_t>((nearer + row[j - 1]) >> 2);
+        out[2 * j + 1] = static_cast<std::uint16_t>((nearer + row[j + 1]) >> 2);
+    }
+    for (i = std::max(i, 2 * endPair); i < end; ++i)
+        at(i);
+}
+
+// JFIF's YCbCr to RGB on 8.8 samples, factors in 2.14 fixed point, into the four 8.8 channels of
+// opaque pixels in the memory order of a pixel word. Plain integer steps, which compilers turn
+// into vector code; AVX2 doubles its width where the processor has it.
+__attribute__((always_inline)) inline void ConvertBody(const std::uint16_t* luma,
+                                                       const std::uint16_t* blue,
+                                                       const std::uint16_t* red, int first, int end,
+                                                       std::uint16_t* channels) {
+    constexpr int Top = 255 << 8;
+    constexpr int Half = 1 << 13;
+    constexpr bool Little = std::endian::native == std::endian::little;
+    for (int i = first; i < end; ++i) {
+        const int y = luma[i];
+        const int b = blue[i] - (128 << 8);
+        const int r = red[i] - (128 << 8);
+        const int red8 = std::clamp(y + ((22970 * r + Half) >> 14), 0, Top);
+        const int green8 = std::clamp(y + ((-5638 * b - 11700 * r + Half) >> 14), 0, Top);
+        const int blue8 = std::clamp(y + ((29032 * b + Half) >> 14), 0, Top);
+        std::uint16_t* pixel = channels + static_cast<std::ptrdiff_t>(i) * Channels;
+        pixel[Little ? 0 : 3] = static_cast<std::uint16_t>(blue8);
+        pixel[Little ? 1 : 2] = static_cast<std::uint16_t>(green8);
+        pixel[Little ? 2 : 1] = static_cast<std::uint16_t>(red8);
+        pixel[Little ? 3 : 0] = static_cast<std::uint16_t>(Top);
+    }
+}
+
+using ConvertKernel = void (*)(const std::uint16_t*, const std::uint16_t*, const std::uint16_t*,
+                               int, int, std::uint16_t*);
+
+void ConvertPlain(const std::uint16_t* luma, const std::uint16_t* blue, const std::uint16_t* red,
+                  int first, int end, std::uint16_t* channels) {
+    ConvertBody(luma, blue, red, first, end, channels);
+}
+
+#ifdef FB_SCALER_X86
+__attribute__((target("avx2"))) inline __m256i WidenedSamples(const std::uint16_t* p) {
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+// Luma plus the rounded 2.14 sum, clamped to the 8.8 range.
+__attribute__((target("avx2"))) inline __m256i Level(__m256i y, __m256i sum) {
+    const __m256i value = _mm256_add_epi32(
+        y, _mm256_srai_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(1 << 13)), 14));
+    return _mm256_min_epi32(_mm256_max_epi32(value, _mm256_setzero_si256()),
+                            _mm256_set1_epi32(255 << 8));
+}
+
+__attribute__((target("avx2"))) inline __m128i Narrowed(__m256i v) {
+    return _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+}
+
+// Eight pixels at a time, the same integers as ConvertBody; x86 is little-endian.
+__attribute__((target("avx2"))) void ConvertAvx2(const std::uint16_t* luma,
+                                                 const std::uint16_t* blue,
+                                                 const std::uint16_t* red, int first, int end,
+                                                 std::uint16_t* channels) {
+    const __m256i centre = _mm256_set1_epi32(128 << 8);
+    int i = first;
+    for (; i + 8 <= end; i += 8) {
+        const __m256i y = WidenedSamples(luma + i);
+        const __m256i b = _mm256_sub_epi32(WidenedSamples(blue + i), centre);
+        const __m256i r = _mm256_sub_epi32(WidenedSamples(red + i), centre);
+        const __m256i red8 = Level(y, _mm256_mullo_epi32(r, _mm256_set1_epi32(22970)));
+        const __m256i green8 =
+            Level(y, _mm256_sub_epi32(_mm256_mullo_epi32(b, _mm256_set1_epi32(-5638)),
+                                      _mm256_mullo_epi32(r, _mm256_set1_epi32(11700))));
+        const __m256i blue8 = Level(y, _mm256_mullo_epi32(b, _mm256_set1_epi32(29032)));
+        const __m128i b16 = Narrowed(blue8);
+        const __m128i g16 = Narrowed(green8);
+        const __m128i r16 = Narrowed(red8);
+        const __m128i a16 = _mm_set1_epi16(static_cast<short>(255 << 8));
+        const __m128i bgLow = _mm_unpacklo_epi16(b16, g16);
+        const __m128i bgHigh = _mm_unpackhi_epi16(b16, g16);
+        const __m128i raLow = _mm_unpacklo_epi16(r16, a16);
+        const __m128i raHigh = _mm_unpackhi_epi16(r16, a16);
+        auto* out =
+            reinterpret_cast<__m128i*>(channels + static_cast<std::ptrdiff_t>(i) * Channels);
+        _mm_storeu_si128(out, _mm_unpacklo_epi32(bgLow, raLow));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi32(bgLow, raLow));
+        _mm_storeu_si128(out + 2, _mm_unpacklo_epi32(bgHigh, raHigh));
+        _mm_storeu_si128(out + 3, _mm_unpackhi_epi32(bgHigh, raHigh));
+    }
+    ConvertBody(luma, blue, red, i, end, channels);
+}
+#endif
+
+ConvertKernel ConvertKernelForThisProcessor() {
+#ifdef FB_SCALER_X86
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    if (hasAvx2) return ConvertAvx2;
+#endif
+    return ConvertPlain;
+}
+
+} // namespace
+
+// Down first, each plane at its own resolution; then chroma doubled across and the three turned
+// into a row of colour channels at the luma's columns, which the pass across of a bitmap takes.
+void ScalePicturePart(const YCbCrPicture& source, TSize size, const TRect& part,
+                      Bitmap& destination, TPoint at) {
+    const Plane& y = source.Y;
+    const Plane& cb = source.Cb;
+    if (y.Width <= 0 || y.Height <= 0 || cb.Width <= 0 || part.IsEmpty() || destination.IsEmpty())
+        return;
+    const AxisFilter acrossFilter = FilterFor(y.Width, size.Width);
+    const AcrossTable across = AcrossTableFor(acrossFilter);
+    const AcrossKernel blendAcross = AcrossKernelFor(across.Pairs);
+    const DownKernels& kernels = DownKernelsForThisProcessor();
+
+    const int firstColumn = acrossFilter.First[part.Left];
+    const int endColumn = std::min(y.Width, acrossFilter.First[part.Right - 1] + acrossFilter.Taps);
+    const int firstChroma = std::max(0, firstColumn / 2 - 1);
+    const int endChroma = std::min(cb.Width, (endColumn - 1) / 2 + 2);
+    PlaneRows luma(y, FilterFor(y.Height, size.Height), firstColumn, endColumn);
+    const AxisFilter chromaDown = ChromaFilter(cb.Height, y.Height, size.Height);
+    PlaneRows blue(cb, chromaDown, firstChroma, endChroma);
+    PlaneRows red(source.Cr, chromaDown, firstChroma, endChroma);
+    const ConvertKernel convert = ConvertKernelForThisProcessor();
+    std::vector<std::uint16_t> channels((static_cast<std::size_t>(y.Width) + 1) * Channels, 0);
+    std::vector<std::uint16_t> blueDoubled(static_cast<std::size_t>(y.Width));
+    std::vector<std::uint16_t> redDoubled(static_cast<std::size_t>(y.Width));
+    for (int row = part.Top; row < part.Bottom; ++row) {
+        const std::uint16_t* l = luma.Row(kernels, row);
+        DoubleAcross(blue.Row(kernels, row), cb.Width, firstColumn, endColumn, blueDoubled.data());
+        DoubleAcross(red.Row(kernels, row), cb.Width, firstColumn, endColumn, redDoubled.data());
+        convert(l, blueDoubled.data(), redDoubled.data(), firstColumn, endColumn, channels.data());
+        blendAcross(channels.data(), across.Offsets.data() + part.Left,
+                    across.Weights.data() + static_cast<std::size_t>(part.Left) * 8 * across.Pairs,
+                    across.Pairs, part.Width(),
+                    reinterpret_cast<std::uint8_t*>(destination.Row(at.Y + row - part.Top) + at.X));
+    }
+}
+
+void ScaleBitmap(const Bitmap& source, Bitmap& destination) {
+    ScaleBitmapPart(source, destination.Size(), destination.Bounds(), destination, {0, 0});
+}
+
+void ScaleBitmapPart(const Bitmap& source, TSize size, const TRect& part, Bitmap& destination,
+                     TPoint at) {
+    if (source.IsEmpty() || part.IsEmpty() || destination.IsEmpty()) return;
+    if (source.Size() == size) {
+        const auto rowBytes = static_cast<std::size_t>(part.Width()) * sizeof(std::uint32_t);
+        for (int y = part.Top; y < part.Bottom; ++y)
+            std::memcpy(destination.Row(at.Y + y - part.Top) + at.X, source.Row(y) + part.Left,
+                        rowBytes);
+        return;
+    }
+    const AxisFilter acrossFilter = FilterFor(source.Width(), size.Width);
+    const AcrossTable across = AcrossTableFor(acrossFilter);
+    const AxisFilter down = FilterFor(source.Height(), size.Height);
+    const DownKernels& downKernels = DownKernelsForThisProcessor();
+    const AcrossKernel blendAcross = AcrossKernelFor(across.Pairs);
+
+    // Down first, one destination row at a time: the pass down streams the source columns the
+    // part reads, and the pass across, which has to pick its pixels, then runs on destination
+    // pixels only. The row keeps the source's own indexing, with a zero pixel of slack for the
+    // padding tap of an odd tap count; what lies outside the columns read is weighed by zero.
+    const int firstColumn = acrossFilter.First[part.Left];
+    const int endColumn =
+        std::min(source.Width(), acrossFilter.First[part.Right - 1] + acrossFilter.Taps);
+    const int offset = firstColumn * Channels;
+    const int length = (endColumn - firstColumn) * Channels;
+    std::vector<std::uint16_t> row(source.Width() * Channels + Channels, 0);
+    std::vector<const std::uint8_t*> window(down.Taps);
+    for (int y = part.Top; y < part.Bottom; ++y) {
+        for (int k = 0; k < down.Taps; ++k)
+            window[k] = BytesOf(source.Row(down.First[y] + k)) + offset;
+        FilterDown(downKernels, window.data(),
+                   &down.Weights[static_cast<std::size_t>(y) * down.Taps], down.Taps, length,
+                   row.data() + offset);
+        blendAcross(row.data(), across.Offsets.data() + part.Left,
+                    across.Weights.data() + static_cast<std::size_t>(part.Left) * 8 * across.Pairs,
+                    across.Pairs, part.Width(),
+                    reinterpret_cast<std::uint8_t*>(destination.Row(at.Y + y - part.Top) + at.X));
+    }
+}
+
+} // namespace Raster
