@@ -6,6 +6,7 @@ BUILD_PACKAGES=(
     libfontconfig-dev libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-dejavu-extra
     libpng-dev libjpeg62-turbo-dev libpixman-1-dev
     libx11-dev libx11-xcb-dev libxext-dev libxdamage-dev libxfixes-dev libxtst-dev
+    libwayland-dev wayland-protocols libdecor-0-dev
 )
 # The Windows executables: cross compilers, GoogleTest's sources for them, Wine to run them.
 WINDOWS_PACKAGES=(
@@ -14,6 +15,7 @@ WINDOWS_PACKAGES=(
 )
 TEST_PACKAGES=(
     xvfb xdotool openbox x11-utils wmctrl desktop-file-utils
+    sway grim weston libdecor-0-plugin-1-cairo
     librsvg2-bin libjpeg-turbo-progs imagemagick libimage-exiftool-perl python3
 )
 

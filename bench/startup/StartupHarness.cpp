@@ -12,6 +12,7 @@
 // and the program must end with status 0. Peak RSS is the program's VmHWM at its first frame; the
 // rusage of wait4 would not do, as a spawned child takes the harness's own peak through exec.
 
+#include "bench/startup/ProgramUnderTest.h"
 #include "toolkit/objects/Result.h"
 
 #include <X11/Xatom.h>
@@ -37,8 +38,6 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -61,36 +60,6 @@ int IgnoreXError(Display*, XErrorEvent*) {
 
 double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-long ReadVmHwmKiB(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    return 0;
-}
-
-// Starts `command` in a process group of its own (whatever it starts goes with it), its output
-// thrown away.
-Result<pid_t, std::string> Spawn(const Command& command) {
-    std::vector<char*> argv;
-    for (const std::string& word : command.Words)
-        argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, argv[0], &files, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attributes);
-    if (failed) return "cannot start: " + std::string(std::strerror(failed));
-    return pid;
 }
 
 // Waits for the child until `deadline`, then kills its group; its exit status if it ended.
@@ -149,20 +118,7 @@ Result<Harness, std::string> Harness::Create(Display* display) {
 }
 
 std::vector<::Window> Harness::ClientList() {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    std::vector<::Window> windows;
-    if (XGetWindowProperty(FDisplay, FRoot, FClientList, 0, 4096, False, XA_WINDOW, &type, &format,
-                           &count, &remaining, &data) == Success &&
-        data && format == 32) {
-        const auto* ids = reinterpret_cast<const unsigned long*>(data);
-        windows.assign(ids, ids + count);
-    }
-    if (data) XFree(data);
-    return windows;
+    return Bench::ClientList(FDisplay, FRoot, FClientList);
 }
 
 bool Harness::HasProperty(::Window window, Atom property) {
@@ -174,18 +130,7 @@ bool Harness::HasProperty(::Window window, Atom property) {
 }
 
 std::optional<unsigned long> Harness::PidOf(::Window window) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    std::optional<unsigned long> pid;
-    if (XGetWindowProperty(FDisplay, window, FWmPid, 0, 1, False, XA_CARDINAL, &type, &format,
-                           &count, &remaining, &data) == Success &&
-        data && format == 32 && count == 1)
-        pid = *reinterpret_cast<const unsigned long*>(data);
-    if (data) XFree(data);
-    return pid;
+    return Bench::PidOf(FDisplay, window, FWmPid);
 }
 
 // Whether any pixel of `damaged` (None: the whole window) is not black.
@@ -266,9 +211,10 @@ Result<RunResult, std::string> Harness::Measure(const Command& command,
     XSync(FDisplay, False);
 
     const Clock::time_point start = Clock::now();
-    const Result<pid_t, std::string> spawned = Spawn(command);
-    if (!spawned) return spawned.Error();
-    const pid_t pid = spawned.Value();
+    std::string spawnError;
+    const std::optional<pid_t> spawned = Bench::Spawn(command.Words, spawnError);
+    if (!spawned) return spawnError;
+    const pid_t pid = *spawned;
     const Clock::time_point deadline = start + timeout;
 
     std::optional<double> frameMs;
@@ -279,7 +225,7 @@ Result<RunResult, std::string> Harness::Measure(const Command& command,
         if (shown || !ShowsDrawing(window, region)) return;
         shown = window;
         frameMs = MillisecondsSince(start);
-        peakRss = ReadVmHwmKiB(pid);
+        peakRss = Bench::ReadStatusKiB(pid, "VmHWM");
     };
     auto watch = [&](::Window window) {
         const std::optional<unsigned long> owner = PidOf(window);
@@ -340,6 +286,13 @@ T Median(std::vector<T> values) {
     std::sort(values.begin(), values.end());
     const std::size_t middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The value below which `fraction` of the values lie, by the nearest rank.
+double Percentile(std::vector<double> values, double fraction) {
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<std::size_t>(fraction * static_cast<double>(values.size()));
+    return values[std::min(rank, values.size() - 1)];
 }
 
 Command ParseCommand(const std::string& text) {
@@ -417,14 +370,14 @@ int main(int argc, char** argv) {
             series[i].PeakRss.push_back(measured.Value().PeakRssKiB);
         }
 
-    std::printf("%-40s %5s %13s %10s %13s\n", "program", "runs", "frame median", "frame min",
+    std::printf("%-40s %5s %13s %18s %13s\n", "program", "runs", "frame median", "frame p10-p90",
                 "peak RSS");
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const Series& measured = series[i];
         if (measured.Frames.empty()) continue;
-        std::printf("%-40.40s %5zu %10.2f ms %7.2f ms %9.1f MiB\n", commands[i].Text.c_str(),
+        std::printf("%-40.40s %5zu %10.2f ms %7.2f-%6.2f ms %9.1f MiB\n", commands[i].Text.c_str(),
                     measured.Frames.size(), Median(measured.Frames),
-                    *std::min_element(measured.Frames.begin(), measured.Frames.end()),
+                    Percentile(measured.Frames, 0.1), Percentile(measured.Frames, 0.9),
                     static_cast<double>(Median(measured.PeakRss)) / 1024);
     }
     XCloseDisplay(display);

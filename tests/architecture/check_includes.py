@@ -12,7 +12,8 @@ import sys
 # Headers that belong to the platform alone.
 SYSTEM_HEADERS = re.compile(
     r"^(windows\.h|wincodec\.h|objbase\.h|shlwapi\.h|uxtheme\.h|X11/.*|fontconfig/.*|"
-    r"ft2build\.h|freetype/.*|hb\.h|hb-.*\.h|harfbuzz/.*|jpeglib\.h|jerror\.h)$")
+    r"ft2build\.h|freetype/.*|hb\.h|hb-.*\.h|harfbuzz/.*|jpeglib\.h|jerror\.h|"
+    r"wayland-.*\.h|libdecor\.h)$")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 

@@ -1,6 +1,6 @@
 // Sizes beyond what a window system can show: a window too large for any system is refused
-// when its form is built, and a bitmap too large to allocate ends the program with one line
-// rather than an abort.
+// when its form is built, a picture larger than any window draws what shows, and memory that
+// cannot be had ends the snapshot tool with one line rather than an abort.
 
 #include "toolkit/controls/Application.h"
 #include "toolkit/converter/BinaryWriter.h"
@@ -63,16 +63,22 @@ TEST(Oversize, AWindowBeyondTheWindowSystemsIsRefused) {
               "side");
 }
 
-TEST(Oversize, APictureTooLargeToScaleEndsTheProgramWithOneLine) {
+// A picture control far larger than any window is drawn through the window's clip: only what
+// shows is scaled, and nothing of the control's size is allocated.
+TEST(Oversize, APictureLargerThanAnyWindowDrawsWhatShows) {
     Describe("object BigForm: TBigForm\n  ClientWidth = 200\n  ClientHeight = 100\n"
              "  object Image1: TImage\n    Width = 100000\n    Height = 100000\n"
              "    Stretch = True\n    Picture.Data = {'TJPEGImage' @'P1.jpg'}\n  end\nend\n");
-    EXPECT_EXIT(
-        {
-            TApplication application(LibraryProfileA);
-            if (Create(application)) application.Run();
-        },
-        testing::ExitedWithCode(1), "a bitmap of 100000x100000 pixels is beyond 32767 a side\n");
+    TApplication application(LibraryProfileA);
+    auto* backend = new Platform::Offscreen::OffscreenBackend();
+    application.SetBackend(std::unique_ptr<Platform::Offscreen::OffscreenBackend>(backend));
+    TBigForm* form = nullptr;
+    const auto created = application.TryCreateForm(form);
+    ASSERT_TRUE(created) << created.Error().Message();
+    application.Run();
+    const Raster::Bitmap& surface = backend->Windows().back()->Surface();
+    EXPECT_EQ(surface.Size(), (TSize{200, 100}));
+    EXPECT_NE(surface.Pixel(100, 50), 0u);
 }
 
 bool UnderAddressSanitizer() {

@@ -2,9 +2,9 @@
 // into its control's rectangle, the background following the client area.
 
 #include "tests/board/BoardFixture.h"
+#include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/JpegImage.h"
 #include "toolkit/platform/Platform.h"
-#include "toolkit/raster/Scaler.h"
 
 #include <fstream>
 #include <iterator>
@@ -18,12 +18,15 @@ std::vector<std::uint8_t> ReadAsset(int id) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The asset as it must appear in a rectangle of the given size.
+// The asset as it must appear in a rectangle of the given size: decoded as the picture keeps it
+// and scaled whole.
 Raster::Bitmap Expected(int id, TSize size) {
-    auto decoded = Platform::DecodeJpeg(ReadAsset(id));
+    auto decoded = Platform::DecodeJpegToKeep(ReadAsset(id));
     EXPECT_TRUE(decoded);
     Raster::Bitmap scaled(size.Width, size.Height);
-    Raster::ScaleBitmap(decoded.Value(), scaled);
+    Graphics::Canvas canvas(scaled, scaled.Bounds());
+    std::visit([&](const auto& picture) { canvas.StretchDraw(scaled.Bounds(), picture); },
+               decoded.Value());
     return scaled;
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Either program started where there is no X display: one line on stderr that names the
-# display, nothing on stdout, a status that is not 0, and no hang.
+# Either program started where there is no display: one line on stderr that names the displays
+# tried in the order the program prefers them, nothing on stdout, a status that is not 0, and no
+# hang.
 #
 #   no_display_e2e.sh PROGRAM...
 
@@ -13,13 +14,20 @@ passed=0
 failed=0
 for program in "$@"; do
     name=$(basename "$program")
-    # How DISPLAY is set, and the line expected for it.
-    for environment in "DISPLAY=:99999|$name: cannot open X display ':99999'" \
-        "-u DISPLAY|$name: cannot open X display (unset)"; do
+    x11="cannot open X display (unset)"
+    wayland="cannot connect to Wayland display 'fb-no-compositor'"
+    case $name in
+    fridgeboard-a) both="$wayland; $x11" ;; # Wayland first, for its monitors' scales
+    *) both="$x11; $wayland" ;;             # X11 first, to stand at its designed place
+    esac
+    # How the displays are named, and the line expected for it.
+    for environment in "-u WAYLAND_DISPLAY DISPLAY=:99999|$name: cannot open X display ':99999'" \
+        "-u DISPLAY -u WAYLAND_DISPLAY|$name: $x11" \
+        "-u DISPLAY WAYLAND_DISPLAY=fb-no-compositor|$name: $both"; do
         setting=${environment%%|*}
         expected=${environment#*|}
         read -r -a setting_words <<<"$setting"
-        timeout "$timeout_seconds" env "${setting_words[@]}" "$program" \
+        timeout "$timeout_seconds" env -u WAYLAND_SOCKET "${setting_words[@]}" "$program" \
             >"$scratch/out" 2>"$scratch/err" </dev/null
         status=$?
         if ((status != 0 && status != 124)) && [[ ! -s $scratch/out ]] &&

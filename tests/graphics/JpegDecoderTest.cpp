@@ -1,5 +1,6 @@
 #include "tests/graphics/JpegFiles.h"
 #include "toolkit/platform/Platform.h"
+#include "toolkit/raster/Scaler.h"
 
 #include <cstdlib>
 #include <functional>
@@ -60,6 +61,53 @@ TEST(JpegDecoder, DecodesProgressive) {
     // ends a little.
     ExpectNearColour(progressive.Value().Pixel(39, 0), 255, 0, 128, "top right", 10);
     ExpectNearColour(progressive.Value().Pixel(0, 23), 0, 255, 128, "bottom left", 10);
+}
+
+// A picture is kept as the codec's planes where the decoder gives them out (libjpeg, for halved
+// colour), and they draw as the codec's own pixels would, to a level or two of rounding; what is
+// kept as pixels is DecodeJpeg's pixels exactly. Errors are DecodeJpeg's.
+TEST(JpegDecoder, KeepsWhatDrawsAsItsPixels) {
+    struct Case {
+        const char* File;
+        bool Planes; // where the platform's decoder has them
+    };
+#ifdef _WIN32
+    constexpr bool HasPlanes = false; // WIC gives out colours only
+#else
+    constexpr bool HasPlanes = true;
+#endif
+    const Case cases[] = {
+        {"progressive.jpg", HasPlanes}, {"flat-colours.jpg", false}, {"grey.jpg", false}};
+    for (const Case& c : cases) {
+        const Bytes file = JpegFiles::Fixture(c.File);
+        const auto kept = Platform::DecodeJpegToKeep(file);
+        ASSERT_TRUE(kept) << c.File;
+        const Raster::Bitmap expected = std::move(DecodeJpeg(file).Value());
+        const auto* planes = std::get_if<Raster::YCbCrPicture>(&kept.Value());
+        ASSERT_EQ(planes != nullptr, c.Planes) << c.File;
+        Raster::Bitmap drawn(expected.Width(), expected.Height());
+        if (planes) {
+            EXPECT_EQ(planes->Cb.Width, (expected.Width() + 1) / 2);
+            EXPECT_EQ(planes->Cr.Height, (expected.Height() + 1) / 2);
+            Raster::ScalePicturePart(*planes, expected.Size(), drawn.Bounds(), drawn, {0, 0});
+        } else {
+            Raster::ScaleBitmap(std::get<Raster::Bitmap>(kept.Value()), drawn);
+        }
+        for (int y = 0; y < expected.Height(); ++y)
+            for (int x = 0; x < expected.Width(); ++x) {
+                const std::uint32_t p = expected.Pixel(x, y);
+                ExpectNearColour(
+                    drawn.Pixel(x, y), Raster::RedOf(p), Raster::GreenOf(p), Raster::BlueOf(p),
+                    std::string(c.File) + " " + std::to_string(x) + "," + std::to_string(y),
+                    planes ? 2 : 0);
+            }
+    }
+
+    Bytes cut = JpegFiles::Fixture("progressive.jpg");
+    cut.resize(cut.size() / 2);
+    const auto truncated = Platform::DecodeJpegToKeep(cut);
+    ASSERT_FALSE(truncated);
+    EXPECT_EQ(truncated.Error(), DecodeJpeg(cut).Error());
 }
 
 TEST(JpegDecoderInterop, DecodesTheRealPicture) {

@@ -39,7 +39,7 @@ protected:
     void SetUp() override { FB_SKIP_WITHOUT_INTEROP(); }
 };
 
-TEST_F(PictureInterop, ReadsTheRealPayloadHeaderOnly) {
+TEST_F(PictureInterop, ReadsTheRealPayloadAndStartsItsOneDecode) {
     TPicture picture(&Classes);
     const Bytes payload = TestData::ReadBytes(TestData::InteropDir() / "picture/jpeg-payload.bin");
     ASSERT_TRUE(picture.SetData(payload));
@@ -47,7 +47,7 @@ TEST_F(PictureInterop, ReadsTheRealPayloadHeaderOnly) {
     ASSERT_NE(jpeg, nullptr);
     EXPECT_EQ(jpeg->Width(), 32);
     EXPECT_EQ(jpeg->Height(), 32);
-    EXPECT_EQ(jpeg->DecodeCount(), 0); // not before the first drawing
+    EXPECT_EQ(jpeg->DecodeCount(), 1); // started at once, on a worker, and never again
 }
 
 TEST_F(Picture, FindsClassesByExactName) {

@@ -245,6 +245,77 @@ TEST(Scaler, HonoursPitchWhenScaling) {
     }
 }
 
+// A part scaled on its own, into a larger target, is exactly that part of the whole, and nothing
+// around it is written: shrinking, enlarging, mixed and same-size, parts at edges and inside.
+TEST(Scaler, PartIsExactlyThatPartOfTheWhole) {
+    const Bitmap source = RandomPremultiplied(47, 33, 9);
+    struct Case {
+        TSize Size;
+        TRect Part;
+    };
+    const Case cases[] = {
+        {{13, 11}, {0, 0, 13, 11}}, {{13, 11}, {5, 3, 9, 4}},    {{101, 70}, {90, 60, 101, 70}},
+        {{101, 7}, {1, 0, 2, 7}},   {{20, 66}, {0, 10, 20, 11}}, {{47, 33}, {3, 4, 20, 30}},
+    };
+    for (const Case& c : cases) {
+        const Bitmap whole = Scaled(source, c.Size.Width, c.Size.Height);
+        Bitmap target(c.Part.Width() + 4, c.Part.Height() + 4, 0xDEADBEEF);
+        Raster::ScaleBitmapPart(source, c.Size, c.Part, target, {2, 2});
+        for (int y = 0; y < target.Height(); ++y)
+            for (int x = 0; x < target.Width(); ++x) {
+                const TPoint at{c.Part.Left + x - 2, c.Part.Top + y - 2};
+                const bool inside = c.Part.Contains(at);
+                ASSERT_EQ(target.Pixel(x, y), inside ? whole.Pixel(at.X, at.Y) : 0xDEADBEEF)
+                    << c.Size.Width << "x" << c.Size.Height << " at " << at.X << "," << at.Y;
+            }
+    }
+}
+
+Raster::Plane RandomPlane(int width, int height, unsigned seed) {
+    std::mt19937 random(seed);
+    Raster::Plane plane{width, height, width + 3,
+                        std::make_unique<std::uint8_t[]>(std::size_t(width + 3) * height)};
+    for (int i = 0; i < (width + 3) * height; ++i)
+        plane.Bytes[i] = static_cast<std::uint8_t>(random());
+    return plane;
+}
+
+// As for a bitmap, a part of the planes drawn on its own is exactly that part of the whole; flat
+// planes give their colour everywhere, at any size.
+TEST(Scaler, PicturePlanesScaleByParts) {
+    Raster::YCbCrPicture picture{RandomPlane(23, 17, 1), RandomPlane(12, 9, 2),
+                                 RandomPlane(12, 9, 3)};
+    for (const TSize size : {TSize{7, 5}, TSize{50, 40}, TSize{23, 17}, TSize{11, 60}}) {
+        Bitmap whole(size.Width, size.Height);
+        Raster::ScalePicturePart(picture, size, whole.Bounds(), whole, {0, 0});
+        const TRect part{size.Width / 3, size.Height / 2, size.Width, size.Height};
+        Bitmap target(part.Width() + 2, part.Height() + 2, 0xDEADBEEF);
+        Raster::ScalePicturePart(picture, size, part, target, {1, 1});
+        for (int y = 0; y < target.Height(); ++y)
+            for (int x = 0; x < target.Width(); ++x) {
+                const TPoint at{part.Left + x - 1, part.Top + y - 1};
+                ASSERT_EQ(target.Pixel(x, y),
+                          part.Contains(at) ? whole.Pixel(at.X, at.Y) : 0xDEADBEEF)
+                    << size.Width << "x" << size.Height << " at " << at.X << "," << at.Y;
+            }
+    }
+
+    // Y 150, Cb 100, Cr 200 is (251, 108, 100) in JFIF's conversion.
+    auto flat = [](int width, int height, std::uint8_t value) {
+        Raster::Plane plane = RandomPlane(width, height, 0);
+        std::fill_n(plane.Bytes.get(), std::size_t(width + 3) * height, value);
+        return plane;
+    };
+    Raster::YCbCrPicture colour{flat(9, 9, 150), flat(5, 5, 100), flat(5, 5, 200)};
+    for (const TSize size : {TSize{4, 3}, TSize{9, 9}, TSize{31, 2}}) {
+        Bitmap drawn(size.Width, size.Height);
+        Raster::ScalePicturePart(colour, size, drawn.Bounds(), drawn, {0, 0});
+        for (int y = 0; y < size.Height; ++y)
+            for (int x = 0; x < size.Width; ++x)
+                ASSERT_EQ(drawn.Pixel(x, y), Raster::OpaqueRgb(251, 108, 100));
+    }
+}
+
 TEST(Scaler, EmptySourceLeavesTheDestinationAlone) {
     Bitmap destination(3, 2, 0xFF00FF00);
     ScaleBitmap(Bitmap(), destination);

@@ -1,11 +1,11 @@
-#include "toolkit/platform/x11/DamageRegion.h"
+#include "toolkit/platform/linux/DamageRegion.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
 
-using Platform::X11::DamageRegion;
+using Platform::DamageRegion;
 
 std::vector<TRect> Sorted(std::vector<TRect> rects) {
     std::sort(rects.begin(), rects.end(), [](const TRect& a, const TRect& b) {

@@ -8,6 +8,9 @@
 #include "toolkit/platform/x11/X11Surface.h"
 
 #include <X11/Xutil.h>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -20,6 +23,14 @@ std::uint32_t PatternAt(int x, int y) {
 }
 
 constexpr std::uint32_t Untouched = Raster::OpaqueRgb(0x10, 0x20, 0x30);
+
+// The shared memory this process holds pages of, in KiB.
+long SharedMemoryHeldKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("RssShmem:", 0) == 0) return std::strtol(line.c_str() + 9, nullptr, 10);
+    return 0;
+}
 
 class SurfaceTest : public testing::TestWithParam<bool> {
 protected:
@@ -118,6 +129,21 @@ TEST_P(SurfaceTest, KeepsRowsStraightWhenTheShapeChanges) {
     surface.Resize({350, 120});
     PresentPatternIn(surface, {0, 0, 350, 120});
     ExpectScreen({350, 120}, {0, 0, 350, 120});
+}
+
+// A shrink gives the pages back to the system; growing again paints and shows correctly.
+TEST_P(SurfaceTest, GivesBackMemoryWhenShrunk) {
+    if (!UsesSharedMemory()) GTEST_SKIP() << "a plain image is the heap's to give back";
+    Surface surface(*FConnection);
+    surface.Resize({1000, 1000});
+    PresentPatternIn(surface, {0, 0, 400, 400});
+    const long large = SharedMemoryHeldKiB();
+    surface.Resize({100, 100});
+    EXPECT_LT(SharedMemoryHeldKiB(), large - 3000);
+
+    surface.Resize({400, 400});
+    PresentPatternIn(surface, {0, 0, 400, 400});
+    ExpectScreen({400, 400}, {0, 0, 400, 400});
 }
 
 TEST_P(SurfaceTest, ClipsARectangleReachingPastTheSurface) {

@@ -142,7 +142,8 @@ int main(int argc, char** argv) {
     if (!options) Usage("bad arguments (see the comment at the top of TestWindow.cpp)");
     options->Params.Icons = MakeIcons(options->Colour);
 
-    std::unique_ptr<Platform::Backend> backend = Platform::CreateDefaultBackend();
+    std::unique_ptr<Platform::Backend> backend =
+        Platform::CreateDefaultBackend(Platform::WindowSystemPreference::Placement);
     if (options->FatalMessage) {
         backend->ReportFatalError("x11-test-window", *options->FatalMessage);
         return 1;

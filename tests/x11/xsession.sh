@@ -20,6 +20,8 @@
 #   XSESSION_TIMEOUT                   seconds for every wait here (default 10).
 
 XSESSION_TIMEOUT=${XSESSION_TIMEOUT:-10}
+# A Wayland desktop around the tests must not draw programs that prefer Wayland away from X.
+unset WAYLAND_DISPLAY WAYLAND_SOCKET
 XSESSION_PIDS=()
 XSESSION_DIR=""
 XSESSION_PID=""

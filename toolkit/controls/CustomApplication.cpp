@@ -17,7 +17,16 @@ TCustomApplication::~TCustomApplication() {
 }
 
 Platform::Backend& TCustomApplication::Backend() {
-    if (!FBackend) FBackend = Platform::CreateDefaultBackend();
+    // A library that scales its forms to each monitor wants the system that tells each monitor's
+    // scale; one that never scales keeps its forms where they were designed to stand.
+    if (!FBackend) {
+        // The font system starts while the window system is reached and the form read.
+        Platform::StartFontSystem();
+        FBackend =
+            Platform::CreateDefaultBackend(FProfile.Dpi == TDpiPolicy::ScaleToMonitor
+                                               ? Platform::WindowSystemPreference::MonitorScale
+                                               : Platform::WindowSystemPreference::Placement);
+    }
     return *FBackend;
 }
 

@@ -105,9 +105,13 @@ const TResourceModule* TCustomForm::DescriptionModule() const {
     return nullptr;
 }
 
+bool TCustomForm::ScalesToMonitor() const {
+    return Profile().Dpi == TDpiPolicy::ScaleToMonitor && FScaled;
+}
+
 void TCustomForm::Loaded() {
     Realign();
-    if (Profile().Dpi == TDpiPolicy::ScaleToMonitor && FScaled) {
+    if (ScalesToMonitor()) {
         FCurrentDpi = FPixelsPerInch;
         ScaleToDpi(FApplication.Backend().ScreenDpi());
     }
@@ -136,6 +140,7 @@ void TCustomForm::Show() {
             if (const auto icons = Platform::FindResourceBytes(*module, "WINDOWICONS"))
                 params.Icons = Platform::ParseWindowIcons(*icons);
         params.OwnedByApplicationWindow = !Profile().MainFormOnTaskBar;
+        params.FollowsMonitorScale = ScalesToMonitor();
         FWindow = FApplication.Backend().CreateWindow(params, *this);
     }
     FWindow->Show();
@@ -197,7 +202,7 @@ void TCustomForm::PaintClient(Raster::Bitmap& surface, const TRect& damage) {
 }
 
 void TCustomForm::DpiChanged(int newDpi, std::optional<TSize> systemClient) {
-    if (Profile().Dpi != TDpiPolicy::ScaleToMonitor || !FScaled) return;
+    if (!ScalesToMonitor()) return;
     ScaleToDpi(newDpi);
     if (systemClient) {
         Resized(*systemClient);

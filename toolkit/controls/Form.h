@@ -69,6 +69,8 @@ private:
     void PaintClient(Raster::Bitmap& surface, const TRect& damage) override;
     void DpiChanged(int newDpi, std::optional<TSize> systemClient) override;
     void CloseRequested() override { Close(); }
+    // Whether this form scales its layout to the DPI of the monitor it is on.
+    bool ScalesToMonitor() const;
 
     TCustomApplication& FApplication;
     TString FCaption;

@@ -1,6 +1,7 @@
 #include "toolkit/graphics/Canvas.h"
 
 #include "toolkit/raster/CoverageBlend.h"
+#include "toolkit/raster/Scaler.h"
 #include "toolkit/text/Font.h"
 
 #include <algorithm>
@@ -16,6 +17,30 @@ void Canvas::TextOut(const Text::Font& font, TPoint origin, std::u32string_view 
                      std::uint32_t rgb) {
     if (FClip.IsEmpty() || text.empty()) return;
     font.Draw(FTarget, FClip, origin, text, rgb);
+}
+
+namespace {
+
+// The part of `rect` that shows in `area`, in the rectangle's own coordinates.
+TRect VisiblePart(const TRect& rect, const TRect& area) {
+    return TRect::FromBounds(area.Left - rect.Left, area.Top - rect.Top, area.Width(),
+                             area.Height());
+}
+
+} // namespace
+
+void Canvas::StretchDraw(const TRect& rect, const Raster::Bitmap& source) {
+    const TRect area = rect.Intersect(FClip);
+    if (area.IsEmpty()) return;
+    Raster::ScaleBitmapPart(source, {rect.Width(), rect.Height()}, VisiblePart(rect, area), FTarget,
+                            {area.Left, area.Top});
+}
+
+void Canvas::StretchDraw(const TRect& rect, const Raster::YCbCrPicture& source) {
+    const TRect area = rect.Intersect(FClip);
+    if (area.IsEmpty()) return;
+    Raster::ScalePicturePart(source, {rect.Width(), rect.Height()}, VisiblePart(rect, area),
+                             FTarget, {area.Left, area.Top});
 }
 
 void Canvas::Draw(const TRect& rect, const Raster::Bitmap& source) {

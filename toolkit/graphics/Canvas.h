@@ -3,6 +3,7 @@
 // nothing of it is visible.
 
 #include "toolkit/raster/Bitmap.h"
+#include "toolkit/raster/YCbCrPicture.h"
 
 #include <cstdint>
 #include <string_view>
@@ -26,6 +27,9 @@ public:
                  std::uint32_t rgb);
     // Copies `source`, which already has the rectangle's size, into `rect`.
     void Draw(const TRect& rect, const Raster::Bitmap& source);
+    // `source` scaled to fill `rect`; only the visible part is scaled.
+    void StretchDraw(const TRect& rect, const Raster::Bitmap& source);
+    void StretchDraw(const TRect& rect, const Raster::YCbCrPicture& source);
 
 private:
     Raster::Bitmap& FTarget;

@@ -2,7 +2,6 @@
 
 #include "toolkit/objects/LittleEndian.h"
 #include "toolkit/platform/Platform.h"
-#include "toolkit/raster/Scaler.h"
 
 FB_CLASS_INFO(TJPEGImage, TGraphic)
 
@@ -24,33 +23,31 @@ bool TJPEGImage::ReadData(std::span<const std::uint8_t> data) {
     if (length != data.size() - 4) return false;
     FFile.assign(data.begin() + 4, data.end());
     // A file that is no JPEG still loads; it draws nothing.
-    if (auto header = Raster::ReadJpegHeader(FFile)) FHeader = std::move(header).Value();
+    if (auto header = Raster::ReadJpegHeader(FFile)) {
+        FHeader = std::move(header).Value();
+        ++FDecodeCount;
+        FDecoding = std::async(std::launch::async, [this] {
+            auto decoded = Platform::DecodeJpegToKeep(FFile);
+            // The compressed bytes are no longer needed once the pixels exist.
+            std::vector<std::uint8_t>().swap(FFile);
+            return decoded;
+        });
+    }
     return true;
 }
 
-const Raster::Bitmap* TJPEGImage::Decoded() {
-    if (FDecoded.IsEmpty() && !FDecodeFailed) {
-        ++FDecodeCount;
-        auto decoded = Platform::DecodeJpeg(FFile);
+const Platform::RetainedPicture* TJPEGImage::Decoded() {
+    if (FDecoding.valid()) {
+        auto decoded = FDecoding.get();
         if (decoded) FDecoded = std::move(decoded).Value();
         FDecodeFailed = !decoded;
-        // The compressed bytes are no longer needed once the pixels exist.
-        std::vector<std::uint8_t>().swap(FFile);
     }
-    return FDecodeFailed ? nullptr : &FDecoded;
+    return FHeader && !FDecodeFailed ? &FDecoded : nullptr;
 }
 
 void TJPEGImage::Draw(Graphics::Canvas& canvas, const TRect& rect) {
     if (!FHeader || rect.IsEmpty() || canvas.Clip().Intersect(rect).IsEmpty()) return;
-    const Raster::Bitmap* decoded = Decoded();
+    const Platform::RetainedPicture* decoded = Decoded();
     if (!decoded) return;
-    if (decoded->Size() == TSize{rect.Width(), rect.Height()}) {
-        canvas.Draw(rect, *decoded);
-        return;
-    }
-    if (FScaled.Size() != TSize{rect.Width(), rect.Height()}) {
-        FScaled = Raster::Bitmap::Uninitialized(rect.Width(), rect.Height());
-        Raster::ScaleBitmap(*decoded, FScaled);
-    }
-    canvas.Draw(rect, FScaled);
+    std::visit([&](const auto& picture) { canvas.StretchDraw(rect, picture); }, *decoded);
 }

@@ -1,11 +1,14 @@
 #pragma once
-// The JPEG picture class. Reading examines only the file's header; the picture is decoded on
-// its first drawing, once, and kept; each drawing size is scaled once and kept until the size
-// changes, so a repaint that changes no size only copies.
+// The JPEG picture class. Reading examines the file's header and starts decoding the picture on
+// a worker thread, once, so that it overlaps the rest of start-up; the first drawing waits for
+// it, and the decoded picture is kept, as the decoder's planes where it has them. Every drawing
+// scales the part it shows straight from it.
 
 #include "toolkit/graphics/Picture.h"
+#include "toolkit/platform/Platform.h"
 #include "toolkit/raster/JpegHeader.h"
 
+#include <future>
 #include <optional>
 #include <vector>
 
@@ -22,18 +25,21 @@ public:
 
     // What the header said; empty when the data is no JPEG this class can show.
     const std::optional<Raster::JpegInfo>& Header() const { return FHeader; }
-    // How often the file was decoded: once at most.
+    // How often the file was decoded, or its decoding started: once at most.
     int DecodeCount() const { return FDecodeCount; }
 
 private:
-    const Raster::Bitmap* Decoded();
+    // Null when the file could not be decoded.
+    const Platform::RetainedPicture* Decoded();
 
     std::vector<std::uint8_t> FFile;
     std::optional<Raster::JpegInfo> FHeader;
-    Raster::Bitmap FDecoded;
+    // Owns FFile until it is taken, and empties it; declared after it, so it is joined before
+    // FFile goes.
+    std::future<Result<Platform::RetainedPicture, Raster::JpegError>> FDecoding;
+    Platform::RetainedPicture FDecoded;
     bool FDecodeFailed = false;
     int FDecodeCount = 0;
-    Raster::Bitmap FScaled;
 };
 
 // Edition A's library names the class "TJPEGImage", edition B's "TJpegImage"; both are this one.

@@ -3,7 +3,8 @@
 // header declares and nothing else:
 //
 //   1. windows and events      Backend, Window, WindowEvents     (one per window system:
-//                              CreateDefaultBackend               x11/, win32/, offscreen/)
+//                              CreateDefaultBackend               x11/, wayland/, win32/,
+//                                                                 offscreen/)
 //   2. screen DPI and visual styles, asked of the Backend
 //   3. the text rasteriser     OpenFontFace, FontFace, LockFonts  (one per operating system:
 //   4. the JPEG decoder        DecodeJpeg                         linux/, windows/, shared by
@@ -21,6 +22,7 @@
 #include "toolkit/raster/Bitmap.h"
 #include "toolkit/raster/Geometry.h"
 #include "toolkit/raster/JpegHeader.h"
+#include "toolkit/raster/YCbCrPicture.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,6 +31,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace Platform {
@@ -77,6 +80,9 @@ struct WindowParams {
     // Windows: the window belongs to the class library's hidden application window, which holds
     // the task bar button and shows the application title; the window gets no button of its own.
     bool OwnedByApplicationWindow = false;
+    // The window follows the scale of the monitors it is on (its events report DpiChanged and
+    // its pixels are the monitor's). Otherwise the window system enlarges it as it sees fit.
+    bool FollowsMonitorScale = false;
 };
 
 class Window {
@@ -108,10 +114,19 @@ public:
     virtual void ReportFatalError(std::string_view title, std::string_view message) = 0;
 };
 
-// The backend this program was linked with. Never null: when the window system cannot be reached
-// it prints one line on stderr and ends the process with status 1, since no program of ours can
-// go on without it and a check at every caller would be one more thing to forget.
-std::unique_ptr<Backend> CreateDefaultBackend();
+// Which window system a program wants first where a machine offers two (Linux: X11 and Wayland).
+enum class WindowSystemPreference {
+    // Its windows stand where it puts them, which only X11 allows: X11, else Wayland.
+    Placement,
+    // Its windows follow each monitor's scale, which only Wayland tells: Wayland, else X11.
+    MonitorScale,
+};
+
+// The backend this program was linked with, the preferred one of them where it has two. Never
+// null: when no window system can be reached it prints one line on stderr and ends the process
+// with status 1, since no program of ours can go on without it and a check at every caller
+// would be one more thing to forget.
+std::unique_ptr<Backend> CreateDefaultBackend(WindowSystemPreference preference);
 
 // The window icons stored as one blob: for each image a 32-bit little-endian width and height,
 // then that many 32-bit little-endian pixels. Stops at the first image the bytes cannot hold.
@@ -145,6 +160,10 @@ Result<std::unique_ptr<FontFace>, Text::FontError> OpenFontFace(const Text::Font
 // Every use of the faces and the system's font machinery holds this lock.
 std::unique_lock<std::mutex> LockFonts();
 
+// Starts what the first face will need on a worker thread, so that it overlaps the program's
+// other start-up work; the first OpenFontFace waits for it. Idempotent.
+void StartFontSystem();
+
 // --- The JPEG decoder -----------------------------------------------------------------------
 
 // Far above any board picture, and 256 MiB of pixels at most.
@@ -155,6 +174,12 @@ inline constexpr std::uint64_t MaxJpegPixels = 64 * 1024 * 1024;
 // damaged or ends early is an error, never a partly grey picture.
 Result<Raster::Bitmap, Raster::JpegError> DecodeJpeg(std::span<const std::uint8_t> bytes,
                                                      std::uint64_t maxPixels = MaxJpegPixels);
+
+// A picture to keep: the decoder's own planes where the file has 4:2:0 colour and the decoder
+// gives them out, else opaque pixels as DecodeJpeg makes them. Errors as DecodeJpeg's.
+using RetainedPicture = std::variant<Raster::Bitmap, Raster::YCbCrPicture>;
+Result<RetainedPicture, Raster::JpegError>
+DecodeJpegToKeep(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels = MaxJpegPixels);
 
 // --- Linked resources and the program path --------------------------------------------------
 

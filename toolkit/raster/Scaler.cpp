@@ -1,6 +1,7 @@
 #include "toolkit/raster/Scaler.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -102,6 +103,42 @@ AxisFilter FilterFor(int sourceSize, int destinationSize) {
     if (destinationSize < sourceSize) return AreaFilter(sourceSize, destinationSize);
     if (destinationSize > sourceSize) return BilinearFilter(sourceSize, destinationSize);
     return IdentityFilter(sourceSize);
+}
+
+// A chroma axis of half the luma's resolution, filtered as if first doubled the way JPEG decoders
+// do it (each luma position 3/4 of the nearer chroma sample and 1/4 of the next, the edge samples
+// repeated) and then by the luma's own filter: the colours come out as from decoded pixels.
+AxisFilter ChromaFilter(int chromaSize, int lumaSize, int destinationSize) {
+    const AxisFilter luma = FilterFor(lumaSize, destinationSize);
+    AxisFilter filter;
+    filter.Taps = std::min(chromaSize, luma.Taps / 2 + 2);
+    filter.First.resize(destinationSize);
+    filter.Weights.assign(static_cast<std::size_t>(destinationSize) * filter.Taps, 0);
+    std::vector<std::int64_t> quarters(static_cast<std::size_t>(filter.Taps) + 2);
+    for (int x = 0; x < destinationSize; ++x) {
+        const int lumaFirst = luma.First[x];
+        const int first = std::clamp((lumaFirst - 1) / 2, 0, chromaSize - filter.Taps);
+        std::fill(quarters.begin(), quarters.end(), 0);
+        for (int k = 0; k < luma.Taps; ++k) {
+            const std::int64_t w = luma.Weights[static_cast<std::size_t>(x) * luma.Taps + k];
+            const int i = lumaFirst + k;
+            const int nearer = std::min(i / 2, chromaSize - 1);
+            const int other = std::clamp(i % 2 ? nearer + 1 : nearer - 1, 0, chromaSize - 1);
+            quarters[static_cast<std::size_t>(nearer - first)] += 3 * w;
+            quarters[static_cast<std::size_t>(other - first)] += w;
+        }
+        filter.First[x] = first;
+        std::int64_t covered = 0;
+        std::int64_t assigned = 0;
+        for (int t = 0; t < filter.Taps; ++t) {
+            covered += quarters[static_cast<std::size_t>(t)];
+            const std::int64_t total = (covered + 2) / 4;
+            filter.Weights[static_cast<std::size_t>(x) * filter.Taps + t] =
+                static_cast<std::uint16_t>(total - assigned);
+            assigned = total;
+        }
+    }
+    return filter;
 }
 
 std::uint16_t MulHigh(std::uint32_t value, std::uint32_t weight) {
@@ -316,35 +353,228 @@ const std::uint8_t* BytesOf(const std::uint32_t* row) {
     return reinterpret_cast<const std::uint8_t*>(row);
 }
 
+// One plane filtered down to a destination row, as 8.8 fixed-point samples of the plane's own
+// columns [first, end); the others are zero.
+class PlaneRows {
+public:
+    PlaneRows(const Plane& plane, AxisFilter down, int first, int end)
+        : FPlane(plane), FDown(std::move(down)), FFirst(first), FEnd(end),
+          FRow(static_cast<std::size_t>(plane.Width) + 1, 0), FWindow(FDown.Taps) {}
+
+    const std::uint16_t* Row(const DownKernels& kernels, int y) {
+        for (int k = 0; k < FDown.Taps; ++k)
+            FWindow[k] = FPlane.Row(FDown.First[y] + k) + FFirst;
+        FilterDown(kernels, FWindow.data(),
+                   &FDown.Weights[static_cast<std::size_t>(y) * FDown.Taps], FDown.Taps,
+                   FEnd - FFirst, FRow.data() + FFirst);
+        return FRow.data();
+    }
+
+private:
+    const Plane& FPlane;
+    AxisFilter FDown;
+    int FFirst;
+    int FEnd;
+    std::vector<std::uint16_t> FRow;
+    std::vector<const std::uint8_t*> FWindow;
+};
+
+// Chroma at luma columns [first, end), doubled as JPEG decoders do: 3/4 of the nearer sample and
+// 1/4 of the next one on the column's side, the edge samples repeated. `row` has `width` samples.
+void DoubleAcross(const std::uint16_t* row, int width, int first, int end, std::uint16_t* out) {
+    auto at = [&](int i) {
+        const int nearer = std::min(i / 2, width - 1);
+        const int other = std::clamp(i % 2 ? nearer + 1 : nearer - 1, 0, width - 1);
+        out[i] = static_cast<std::uint16_t>((3 * row[nearer] + row[other] + 2) >> 2);
+    };
+    // The pairs whose samples all lie inside in one plain loop, the edges apart.
+    const int firstPair = std::max(first / 2 + 1, 1);
+    const int endPair = std::min((end + 1) / 2 - 1, width - 1);
+    int i = first;
+    for (; i < std::min(end, 2 * firstPair); ++i)
+        at(i);
+    for (int j = firstPair; j < endPair; ++j) {
+        const int nearer = 3 * row[j] + 2;
+        out[2 * j] = static_cast<std::uint16_t>((nearer + row[j - 1]) >> 2);
+        out[2 * j + 1] = static_cast<std::uint16_t>((nearer + row[j + 1]) >> 2);
+    }
+    for (i = std::max(i, 2 * endPair); i < end; ++i)
+        at(i);
+}
+
+// JFIF's YCbCr to RGB on 8.8 samples, factors in 2.14 fixed point, into the four 8.8 channels of
+// opaque pixels in the memory order of a pixel word. Plain integer steps, which compilers turn
+// into vector code; AVX2 doubles its width where the processor has it.
+__attribute__((always_inline)) inline void ConvertBody(const std::uint16_t* luma,
+                                                       const std::uint16_t* blue,
+                                                       const std::uint16_t* red, int first, int end,
+                                                       std::uint16_t* channels) {
+    constexpr int Top = 255 << 8;
+    constexpr int Half = 1 << 13;
+    constexpr bool Little = std::endian::native == std::endian::little;
+    for (int i = first; i < end; ++i) {
+        const int y = luma[i];
+        const int b = blue[i] - (128 << 8);
+        const int r = red[i] - (128 << 8);
+        const int red8 = std::clamp(y + ((22970 * r + Half) >> 14), 0, Top);
+        const int green8 = std::clamp(y + ((-5638 * b - 11700 * r + Half) >> 14), 0, Top);
+        const int blue8 = std::clamp(y + ((29032 * b + Half) >> 14), 0, Top);
+        std::uint16_t* pixel = channels + static_cast<std::ptrdiff_t>(i) * Channels;
+        pixel[Little ? 0 : 3] = static_cast<std::uint16_t>(blue8);
+        pixel[Little ? 1 : 2] = static_cast<std::uint16_t>(green8);
+        pixel[Little ? 2 : 1] = static_cast<std::uint16_t>(red8);
+        pixel[Little ? 3 : 0] = static_cast<std::uint16_t>(Top);
+    }
+}
+
+using ConvertKernel = void (*)(const std::uint16_t*, const std::uint16_t*, const std::uint16_t*,
+                               int, int, std::uint16_t*);
+
+void ConvertPlain(const std::uint16_t* luma, const std::uint16_t* blue, const std::uint16_t* red,
+                  int first, int end, std::uint16_t* channels) {
+    ConvertBody(luma, blue, red, first, end, channels);
+}
+
+#ifdef FB_SCALER_X86
+__attribute__((target("avx2"))) inline __m256i WidenedSamples(const std::uint16_t* p) {
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+// Luma plus the rounded 2.14 sum, clamped to the 8.8 range.
+__attribute__((target("avx2"))) inline __m256i Level(__m256i y, __m256i sum) {
+    const __m256i value = _mm256_add_epi32(
+        y, _mm256_srai_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(1 << 13)), 14));
+    return _mm256_min_epi32(_mm256_max_epi32(value, _mm256_setzero_si256()),
+                            _mm256_set1_epi32(255 << 8));
+}
+
+__attribute__((target("avx2"))) inline __m128i Narrowed(__m256i v) {
+    return _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+}
+
+// Eight pixels at a time, the same integers as ConvertBody; x86 is little-endian.
+__attribute__((target("avx2"))) void ConvertAvx2(const std::uint16_t* luma,
+                                                 const std::uint16_t* blue,
+                                                 const std::uint16_t* red, int first, int end,
+                                                 std::uint16_t* channels) {
+    const __m256i centre = _mm256_set1_epi32(128 << 8);
+    int i = first;
+    for (; i + 8 <= end; i += 8) {
+        const __m256i y = WidenedSamples(luma + i);
+        const __m256i b = _mm256_sub_epi32(WidenedSamples(blue + i), centre);
+        const __m256i r = _mm256_sub_epi32(WidenedSamples(red + i), centre);
+        const __m256i red8 = Level(y, _mm256_mullo_epi32(r, _mm256_set1_epi32(22970)));
+        const __m256i green8 =
+            Level(y, _mm256_sub_epi32(_mm256_mullo_epi32(b, _mm256_set1_epi32(-5638)),
+                                      _mm256_mullo_epi32(r, _mm256_set1_epi32(11700))));
+        const __m256i blue8 = Level(y, _mm256_mullo_epi32(b, _mm256_set1_epi32(29032)));
+        const __m128i b16 = Narrowed(blue8);
+        const __m128i g16 = Narrowed(green8);
+        const __m128i r16 = Narrowed(red8);
+        const __m128i a16 = _mm_set1_epi16(static_cast<short>(255 << 8));
+        const __m128i bgLow = _mm_unpacklo_epi16(b16, g16);
+        const __m128i bgHigh = _mm_unpackhi_epi16(b16, g16);
+        const __m128i raLow = _mm_unpacklo_epi16(r16, a16);
+        const __m128i raHigh = _mm_unpackhi_epi16(r16, a16);
+        auto* out =
+            reinterpret_cast<__m128i*>(channels + static_cast<std::ptrdiff_t>(i) * Channels);
+        _mm_storeu_si128(out, _mm_unpacklo_epi32(bgLow, raLow));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi32(bgLow, raLow));
+        _mm_storeu_si128(out + 2, _mm_unpacklo_epi32(bgHigh, raHigh));
+        _mm_storeu_si128(out + 3, _mm_unpackhi_epi32(bgHigh, raHigh));
+    }
+    ConvertBody(luma, blue, red, i, end, channels);
+}
+#endif
+
+ConvertKernel ConvertKernelForThisProcessor() {
+#ifdef FB_SCALER_X86
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    if (hasAvx2) return ConvertAvx2;
+#endif
+    return ConvertPlain;
+}
+
 } // namespace
 
+// Down first, each plane at its own resolution; then chroma doubled across and the three turned
+// into a row of colour channels at the luma's columns, which the pass across of a bitmap takes.
+void ScalePicturePart(const YCbCrPicture& source, TSize size, const TRect& part,
+                      Bitmap& destination, TPoint at) {
+    const Plane& y = source.Y;
+    const Plane& cb = source.Cb;
+    if (y.Width <= 0 || y.Height <= 0 || cb.Width <= 0 || part.IsEmpty() || destination.IsEmpty())
+        return;
+    const AxisFilter acrossFilter = FilterFor(y.Width, size.Width);
+    const AcrossTable across = AcrossTableFor(acrossFilter);
+    const AcrossKernel blendAcross = AcrossKernelFor(across.Pairs);
+    const DownKernels& kernels = DownKernelsForThisProcessor();
+
+    const int firstColumn = acrossFilter.First[part.Left];
+    const int endColumn = std::min(y.Width, acrossFilter.First[part.Right - 1] + acrossFilter.Taps);
+    const int firstChroma = std::max(0, firstColumn / 2 - 1);
+    const int endChroma = std::min(cb.Width, (endColumn - 1) / 2 + 2);
+    PlaneRows luma(y, FilterFor(y.Height, size.Height), firstColumn, endColumn);
+    const AxisFilter chromaDown = ChromaFilter(cb.Height, y.Height, size.Height);
+    PlaneRows blue(cb, chromaDown, firstChroma, endChroma);
+    PlaneRows red(source.Cr, chromaDown, firstChroma, endChroma);
+    const ConvertKernel convert = ConvertKernelForThisProcessor();
+    std::vector<std::uint16_t> channels((static_cast<std::size_t>(y.Width) + 1) * Channels, 0);
+    std::vector<std::uint16_t> blueDoubled(static_cast<std::size_t>(y.Width));
+    std::vector<std::uint16_t> redDoubled(static_cast<std::size_t>(y.Width));
+    for (int row = part.Top; row < part.Bottom; ++row) {
+        const std::uint16_t* l = luma.Row(kernels, row);
+        DoubleAcross(blue.Row(kernels, row), cb.Width, firstColumn, endColumn, blueDoubled.data());
+        DoubleAcross(red.Row(kernels, row), cb.Width, firstColumn, endColumn, redDoubled.data());
+        convert(l, blueDoubled.data(), redDoubled.data(), firstColumn, endColumn, channels.data());
+        blendAcross(channels.data(), across.Offsets.data() + part.Left,
+                    across.Weights.data() + static_cast<std::size_t>(part.Left) * 8 * across.Pairs,
+                    across.Pairs, part.Width(),
+                    reinterpret_cast<std::uint8_t*>(destination.Row(at.Y + row - part.Top) + at.X));
+    }
+}
+
 void ScaleBitmap(const Bitmap& source, Bitmap& destination) {
-    if (source.IsEmpty() || destination.IsEmpty()) return;
-    if (source.Size() == destination.Size()) {
-        const auto rowBytes = static_cast<std::size_t>(source.Width()) * sizeof(std::uint32_t);
-        for (int y = 0; y < source.Height(); ++y)
-            std::memcpy(destination.Row(y), source.Row(y), rowBytes);
+    ScaleBitmapPart(source, destination.Size(), destination.Bounds(), destination, {0, 0});
+}
+
+void ScaleBitmapPart(const Bitmap& source, TSize size, const TRect& part, Bitmap& destination,
+                     TPoint at) {
+    if (source.IsEmpty() || part.IsEmpty() || destination.IsEmpty()) return;
+    if (source.Size() == size) {
+        const auto rowBytes = static_cast<std::size_t>(part.Width()) * sizeof(std::uint32_t);
+        for (int y = part.Top; y < part.Bottom; ++y)
+            std::memcpy(destination.Row(at.Y + y - part.Top) + at.X, source.Row(y) + part.Left,
+                        rowBytes);
         return;
     }
-    const AcrossTable across = AcrossTableFor(FilterFor(source.Width(), destination.Width()));
-    const AxisFilter down = FilterFor(source.Height(), destination.Height());
+    const AxisFilter acrossFilter = FilterFor(source.Width(), size.Width);
+    const AcrossTable across = AcrossTableFor(acrossFilter);
+    const AxisFilter down = FilterFor(source.Height(), size.Height);
     const DownKernels& downKernels = DownKernelsForThisProcessor();
     const AcrossKernel blendAcross = AcrossKernelFor(across.Pairs);
 
-    // Down first, one destination row at a time: the pass down streams whole rows, and the pass
-    // across, which has to pick its pixels, then runs on destination rows only. The row it
-    // reads has a zero pixel of slack for the padding tap of an odd tap count.
-    const int sourceLength = source.Width() * Channels;
-    std::vector<std::uint16_t> row(sourceLength + Channels, 0);
+    // Down first, one destination row at a time: the pass down streams the source columns the
+    // part reads, and the pass across, which has to pick its pixels, then runs on destination
+    // pixels only. The row keeps the source's own indexing, with a zero pixel of slack for the
+    // padding tap of an odd tap count; what lies outside the columns read is weighed by zero.
+    const int firstColumn = acrossFilter.First[part.Left];
+    const int endColumn =
+        std::min(source.Width(), acrossFilter.First[part.Right - 1] + acrossFilter.Taps);
+    const int offset = firstColumn * Channels;
+    const int length = (endColumn - firstColumn) * Channels;
+    std::vector<std::uint16_t> row(source.Width() * Channels + Channels, 0);
     std::vector<const std::uint8_t*> window(down.Taps);
-    for (int y = 0; y < destination.Height(); ++y) {
+    for (int y = part.Top; y < part.Bottom; ++y) {
         for (int k = 0; k < down.Taps; ++k)
-            window[k] = BytesOf(source.Row(down.First[y] + k));
+            window[k] = BytesOf(source.Row(down.First[y] + k)) + offset;
         FilterDown(downKernels, window.data(),
-                   &down.Weights[static_cast<std::size_t>(y) * down.Taps], down.Taps, sourceLength,
-                   row.data());
-        blendAcross(row.data(), across.Offsets.data(), across.Weights.data(), across.Pairs,
-                    destination.Width(), reinterpret_cast<std::uint8_t*>(destination.Row(y)));
+                   &down.Weights[static_cast<std::size_t>(y) * down.Taps], down.Taps, length,
+                   row.data() + offset);
+        blendAcross(row.data(), across.Offsets.data() + part.Left,
+                    across.Weights.data() + static_cast<std::size_t>(part.Left) * 8 * across.Pairs,
+                    across.Pairs, part.Width(),
+                    reinterpret_cast<std::uint8_t*>(destination.Row(at.Y + y - part.Top) + at.X));
     }
 }
 

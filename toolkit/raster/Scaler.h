@@ -4,6 +4,7 @@
 // instead of vanishing between sampled rows; along an axis that grows it is bilinear.
 
 #include "toolkit/raster/Bitmap.h"
+#include "toolkit/raster/YCbCrPicture.h"
 
 namespace Raster {
 
@@ -11,5 +12,17 @@ namespace Raster {
 // independently. The pixels are premultiplied, so averaging them weighs colour by its alpha.
 // An empty source or destination leaves the destination as it is.
 void ScaleBitmap(const Bitmap& source, Bitmap& destination);
+
+// The part `part` of `source` scaled to `size`, written into `destination` with the part's
+// top-left corner at `at`; the pixels are exactly those ScaleBitmap gives there. So a repaint
+// scales only what it shows, straight into the surface. `part` must lie inside `size` and the
+// part placed at `at` inside `destination`.
+void ScaleBitmapPart(const Bitmap& source, TSize size, const TRect& part, Bitmap& destination,
+                     TPoint at);
+
+// The same for a picture kept as planes: each plane is filtered as ScaleBitmap filters a channel,
+// and the samples are turned into opaque colours (JFIF's conversion) as they are written.
+void ScalePicturePart(const YCbCrPicture& source, TSize size, const TRect& part,
+                      Bitmap& destination, TPoint at);
 
 } // namespace Raster

@@ -1,5 +1,7 @@
 #include "toolkit/platform/linux/FaceChain.h"
 
+#include "toolkit/platform/linux/FontLibrary.h"
+
 #include <utility>
 
 namespace Text {
@@ -22,6 +24,9 @@ Result<OpenedPrimary, FontError> OpenPrimary(const FaceSource& source, int heigh
 } // namespace
 
 Result<std::unique_ptr<FaceChain>, FontError> FaceChain::Open(const FontRequest& request) {
+    // Waits for a start of fontconfig that may run on another thread, rather than start it a
+    // second time; a failure to start shows below as it always has, as nothing matched.
+    (void)SharedFreeType();
     FontQuery query(request);
     const bool monochrome = request.Quality == Quality::NonAntialiased;
     const auto best = query.BestMatch();

@@ -3,6 +3,7 @@
 #include "toolkit/platform/Platform.h"
 
 #include <fontconfig/fontconfig.h>
+#include <thread>
 
 namespace Text {
 
@@ -34,6 +35,13 @@ Result<FT_Library, FontError> SharedFreeType() {
 }
 
 } // namespace Text
+
+// fontconfig reads dozens of configuration and cache files before it answers its first query;
+// the thread only starts the libraries, and SharedFreeType's first caller waits for it to end.
+// Joined when the program ends, should it end that soon.
+void Platform::StartFontSystem() {
+    static std::jthread warmUp([] { (void)Text::SharedFreeType(); });
+}
 
 std::unique_lock<std::mutex> Platform::LockFonts() {
     static std::mutex fonts;

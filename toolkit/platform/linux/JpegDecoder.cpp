@@ -12,7 +12,9 @@ namespace Platform {
 
 using Raster::Bitmap;
 using Raster::JpegError;
+using Raster::Plane;
 using Raster::ReadJpegHeader;
+using Raster::YCbCrPicture;
 
 namespace {
 
@@ -73,10 +75,61 @@ struct Decompressor {
     Decompressor& operator=(const Decompressor&) = delete;
 };
 
+// Colour whose chroma has one sample per 2x2 block of luma, the layout YCbCrPicture keeps.
+bool HasPlanes420(const jpeg_decompress_struct& codec) {
+    const jpeg_component_info* c = codec.comp_info;
+    return codec.num_components == 3 && codec.jpeg_color_space == JCS_YCbCr &&
+           c[0].h_samp_factor == 2 && c[0].v_samp_factor == 2 && c[1].h_samp_factor == 1 &&
+           c[1].v_samp_factor == 1 && c[2].h_samp_factor == 1 && c[2].v_samp_factor == 1;
+}
+
+// Room for every sample the codec writes, padding blocks included; left unset, as the codec
+// writes all of it.
+void AllocatePlane(Plane& plane, const jpeg_decompress_struct& codec,
+                   const jpeg_component_info& component, int width, int height) {
+    plane.Width = width;
+    plane.Height = height;
+    plane.Pitch = static_cast<int>(codec.MCUs_per_row) * component.h_samp_factor * DCTSIZE;
+    const std::size_t rows =
+        static_cast<std::size_t>(codec.total_iMCU_rows) * component.v_samp_factor * DCTSIZE;
+    plane.Bytes.reset(new std::uint8_t[rows * static_cast<std::size_t>(plane.Pitch)]);
+}
+
+// The codec's own planes, each iMCU row (16 rows of luma, 8 of chroma) at a time.
+void ReadPlanes(jpeg_decompress_struct& codec, YCbCrPicture& picture) {
+    codec.out_color_space = JCS_YCbCr;
+    codec.raw_data_out = TRUE;
+    jpeg_start_decompress(&codec);
+    const int width = static_cast<int>(codec.output_width);
+    const int height = static_cast<int>(codec.output_height);
+    AllocatePlane(picture.Y, codec, codec.comp_info[0], width, height);
+    AllocatePlane(picture.Cb, codec, codec.comp_info[1], (width + 1) / 2, (height + 1) / 2);
+    AllocatePlane(picture.Cr, codec, codec.comp_info[2], (width + 1) / 2, (height + 1) / 2);
+    constexpr int LumaRows = 2 * DCTSIZE;
+    while (codec.output_scanline < codec.output_height) {
+        const int first = static_cast<int>(codec.output_scanline);
+        JSAMPROW luma[LumaRows];
+        JSAMPROW blue[DCTSIZE];
+        JSAMPROW red[DCTSIZE];
+        for (int i = 0; i < LumaRows; ++i)
+            luma[i] = picture.Y.Bytes.get() + static_cast<std::size_t>(first + i) * picture.Y.Pitch;
+        for (int i = 0; i < DCTSIZE; ++i) {
+            const std::size_t row = static_cast<std::size_t>(first / 2 + i);
+            blue[i] = picture.Cb.Bytes.get() + row * picture.Cb.Pitch;
+            red[i] = picture.Cr.Bytes.get() + row * picture.Cr.Pitch;
+        }
+        JSAMPARRAY planes[3] = {luma, blue, red};
+        jpeg_read_raw_data(&codec, planes, LumaRows);
+    }
+    jpeg_finish_decompress(&codec);
+}
+
+void ReadPixels(jpeg_decompress_struct& codec, Bitmap& bitmap);
+
 // No object with a destructor lives in this frame while libjpeg runs, so its longjmp back here
-// skips none.
+// skips none. With `planesWanted`, a 4:2:0 colour picture comes out as its planes.
 bool DecodeInto(Decompressor& decompressor, std::span<const std::uint8_t> bytes,
-                std::uint64_t maxPixels, Bitmap& bitmap) {
+                std::uint64_t maxPixels, bool planesWanted, RetainedPicture& picture) {
     jpeg_decompress_struct& codec = decompressor.Codec;
     if (setjmp(decompressor.Trap.Jump)) return false;
     jpeg_create_decompress(&codec);
@@ -88,6 +141,14 @@ bool DecodeInto(Decompressor& decompressor, std::span<const std::uint8_t> bytes,
         decompressor.Trap.Error = JpegError::TooLarge;
         return false;
     }
+    if (planesWanted && HasPlanes420(codec))
+        ReadPlanes(codec, picture.emplace<YCbCrPicture>());
+    else
+        ReadPixels(codec, picture.emplace<Bitmap>());
+    return true;
+}
+
+void ReadPixels(jpeg_decompress_struct& codec, Bitmap& bitmap) {
     // The bytes of a 0xAARRGGBB word in memory order, with alpha 0xFF.
     codec.out_color_space =
         std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
@@ -104,17 +165,28 @@ bool DecodeInto(Decompressor& decompressor, std::span<const std::uint8_t> bytes,
         jpeg_read_scanlines(&codec, rows, count);
     }
     jpeg_finish_decompress(&codec);
-    return true;
+}
+
+Result<RetainedPicture, JpegError> Decode(std::span<const std::uint8_t> bytes,
+                                          std::uint64_t maxPixels, bool planesWanted) {
+    TRY(ReadJpegHeader(bytes, maxPixels));
+    Decompressor decompressor;
+    RetainedPicture picture;
+    if (!DecodeInto(decompressor, bytes, maxPixels, planesWanted, picture))
+        return decompressor.Trap.Error;
+    return picture;
 }
 
 } // namespace
 
 Result<Bitmap, JpegError> DecodeJpeg(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels) {
-    TRY(ReadJpegHeader(bytes, maxPixels));
-    Decompressor decompressor;
-    Bitmap bitmap;
-    if (!DecodeInto(decompressor, bytes, maxPixels, bitmap)) return decompressor.Trap.Error;
-    return bitmap;
+    RetainedPicture picture = TRY(Decode(bytes, maxPixels, false));
+    return std::move(std::get<Bitmap>(picture));
+}
+
+Result<RetainedPicture, JpegError> DecodeJpegToKeep(std::span<const std::uint8_t> bytes,
+                                                    std::uint64_t maxPixels) {
+    return Decode(bytes, maxPixels, true);
 }
 
 } // namespace Platform

@@ -1,5 +1,5 @@
 #include "toolkit/platform/offscreen/OffscreenBackend.h"
 
-std::unique_ptr<Platform::Backend> Platform::CreateDefaultBackend() {
+std::unique_ptr<Platform::Backend> Platform::CreateDefaultBackend(WindowSystemPreference) {
     return std::make_unique<Platform::Offscreen::OffscreenBackend>();
 }

@@ -2,6 +2,6 @@
 
 #include "toolkit/platform/win32/Win32Backend.h"
 
-std::unique_ptr<Platform::Backend> Platform::CreateDefaultBackend() {
+std::unique_ptr<Platform::Backend> Platform::CreateDefaultBackend(WindowSystemPreference) {
     return std::make_unique<Win32::Win32Backend>();
 }

@@ -95,6 +95,9 @@ std::unique_lock<std::mutex> LockFonts() {
     return std::unique_lock(mutex);
 }
 
+// GDI's fonts are ready when the program starts.
+void StartFontSystem() {}
+
 namespace {
 
 // The GDI font and a memory DC with it selected, for measuring.

@@ -92,9 +92,9 @@ Result<void, JpegError> CheckStructure(std::span<const std::uint8_t> bytes) {
 }
 
 void InitializeComOnce() {
-    // This thread's apartment for the program's life; a caller that chose another model
-    // already has one, which serves WIC as well.
-    static const HRESULT initialized =
+    // This thread's apartment for the thread's life (pictures decode on worker threads); a
+    // caller that chose another model already has one, which serves WIC as well.
+    thread_local const HRESULT initialized =
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     (void)initialized;
 }
@@ -140,6 +140,12 @@ Result<Bitmap, JpegError> DecodeJpeg(std::span<const std::uint8_t> bytes, std::u
     TRY(ReadJpegHeader(bytes, maxPixels));
     TRY(CheckStructure(bytes));
     return DecodeWithWic(bytes, maxPixels);
+}
+
+// WIC gives out colours only.
+Result<RetainedPicture, JpegError> DecodeJpegToKeep(std::span<const std::uint8_t> bytes,
+                                                    std::uint64_t maxPixels) {
+    return RetainedPicture(TRY(DecodeJpeg(bytes, maxPixels)));
 }
 
 } // namespace Platform

@@ -10,18 +10,19 @@
 //  - Xft.dpi from the root's RESOURCE_MANAGER, followed while the program runs.
 // Not supported: keyboard input, cursors, multiple screens, per-monitor DPI.
 //
-// CreateDefaultBackend never returns null: without a display, or with one whose visuals cannot
-// show our pixels, it prints one line on stderr and exits with status 1. A lost connection ends
-// the program the same way. ReportFatalError only prints its line; the caller decides the exit.
+// Without a display, or with one whose visuals cannot show our pixels, ConnectBackend says why in
+// one line. A lost connection prints one line and ends the program with status 1.
+// ReportFatalError only prints its line; the caller decides the exit.
 
-#include "toolkit/platform/Platform.h"
+#include "toolkit/platform/x11/X11Backend.h"
+
+#include "toolkit/platform/linux/ErrorLine.h"
 #include "toolkit/platform/x11/X11Connection.h"
 #include "toolkit/platform/x11/X11Window.h"
 #include "toolkit/platform/x11/XftDpi.h"
 
 #include <X11/Xlib.h>
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 namespace Platform {
@@ -55,6 +56,15 @@ public:
     void RunLoop() override {
         Display* display = FConnection->Handle();
         while (!FQuitRequested) {
+            // Before painting over a frame the server may still be reading, wait for it, then
+            // take what arrived meanwhile: a flood of resizes paints only the latest size.
+            if (std::ranges::any_of(FWindows, &X11::X11Window::PaintWaitsForPresent)) {
+                XSync(display, False);
+                for (X11::X11Window* window : FWindows)
+                    window->PresentsArrived();
+                DispatchPending();
+                if (FQuitRequested) break;
+            }
             // A copy: a Paint handler may create or destroy windows.
             for (X11::X11Window* window : std::vector(FWindows))
                 window->Refresh();
@@ -64,8 +74,7 @@ public:
             if (!FConnection->NextEvent(event, true)) continue;
             Dispatch(event);
             // Everything already here first, so Expose and resize batches paint once.
-            while (!FQuitRequested && FConnection->NextEvent(event, false))
-                Dispatch(event);
+            DispatchPending();
         }
         FQuitRequested = false;
         XFlush(display);
@@ -74,10 +83,16 @@ public:
     void Quit() override { FQuitRequested = true; }
 
     void ReportFatalError(std::string_view /*title*/, std::string_view message) override {
-        X11::WriteErrorLine(message);
+        WriteErrorLine(message);
     }
 
 private:
+    void DispatchPending() {
+        XEvent event;
+        while (!FQuitRequested && FConnection->NextEvent(event, false))
+            Dispatch(event);
+    }
+
     void Dispatch(const XEvent& event) {
         if (event.type == PropertyNotify && event.xproperty.window == FConnection->Root()) {
             if (event.xproperty.atom == FConnection->Names().ResourceManager) FollowDpi();
@@ -107,13 +122,11 @@ private:
 } // namespace
 } // namespace X11
 
-std::unique_ptr<Backend> CreateDefaultBackend() {
+Result<std::unique_ptr<Backend>, std::string> X11::ConnectBackend() {
     auto connection = X11::Connection::Open();
-    if (!connection) {
-        X11::WriteErrorLine(X11::DescribeFailure(connection.Error()));
-        std::exit(1);
-    }
-    return std::make_unique<X11::X11Backend>(std::move(connection).Value());
+    if (!connection) return X11::DescribeFailure(connection.Error());
+    return std::unique_ptr<Backend>(
+        std::make_unique<X11::X11Backend>(std::move(connection).Value()));
 }
 
 } // namespace Platform

@@ -1,5 +1,7 @@
 #include "toolkit/platform/x11/X11Connection.h"
 
+#include "toolkit/platform/linux/ErrorLine.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
@@ -255,14 +257,6 @@ bool ErrorTrap::Failed() {
     XSync(FConnection.Handle(), False);
     if (FConnection.TakeQueuedErrors()) TrapCaught = true;
     return TrapCaught;
-}
-
-void WriteErrorLine(std::string_view message) {
-    std::string line = std::string(program_invocation_short_name) + ": ";
-    for (char c : message)
-        line += (c == '\n' || c == '\r') ? ' ' : c;
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 } // namespace Platform::X11

@@ -106,7 +106,4 @@ private:
     Connection& FConnection;
 };
 
-// Writes "program: message" as one line on stderr, line breaks in `message` turned into spaces.
-void WriteErrorLine(std::string_view message);
-
 } // namespace Platform::X11

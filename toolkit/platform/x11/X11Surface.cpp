@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <bit>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 namespace Platform::X11 {
 
@@ -21,9 +23,14 @@ void Surface::Resize(TSize size) {
     Display* display = FConnection.Handle();
     const std::size_t bytes = static_cast<std::size_t>(size.Width) * size.Height * 4;
 
-    // A segment that is large enough is kept: shrinking, or growing back during a resize drag,
-    // then costs no round trip.
-    if (FConnection.SharedMemoryUsable() && (bytes <= FSegmentBytes || AttachSegment(bytes))) {
+    // A segment holds a window as large as the screen from the start, with a quarter more than
+    // the window needs: the system gives memory only to the pages written, so a larger window
+    // costs no new segment and no round trip. Memory follows the window (see UsePages).
+    const std::size_t slack = bytes / 4;
+    if (FConnection.SharedMemoryUsable() &&
+        (bytes <= FSegmentBytes || AttachSegment(std::max(bytes, ScreenBytes()) + slack) ||
+         AttachSegment(bytes + slack))) {
+        UsePages(bytes, slack);
         FImage = XShmCreateImage(display, FConnection.PixelVisual(),
                                  static_cast<unsigned>(FConnection.Depth()), ZPixmap,
                                  FSegment.shmaddr, &FSegment, static_cast<unsigned>(size.Width),
@@ -43,6 +50,33 @@ void Surface::Resize(TSize size) {
         static_cast<unsigned>(size.Height), 32, size.Width * 4);
     // Our words are native-endian; Xlib swaps them on the way when the server's order differs.
     FImage->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+}
+
+std::size_t Surface::ScreenBytes() const {
+    Display* display = FConnection.Handle();
+    const int screen = DefaultScreen(display);
+    return static_cast<std::size_t>(DisplayWidth(display, screen)) *
+           static_cast<std::size_t>(DisplayHeight(display, screen)) * 4;
+}
+
+// Growing, the new pages are taken in one call, far cheaper than a fault for each as the pixels
+// are painted (where the kernel cannot, the faults do it). Shrinking, the pages past the slack go
+// back to the system once they are more than half as many again as those kept, so that a resize
+// drag does not give back and take again at every step.
+void Surface::UsePages(std::size_t bytes, std::size_t slack) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    auto pageRound = [page](std::size_t n) { return (n + page - 1) / page * page; };
+    if (bytes > FWrittenBytes) {
+        const std::size_t from = FWrittenBytes / page * page;
+        madvise(FSegment.shmaddr + from, pageRound(bytes) - from, MADV_POPULATE_WRITE);
+        FWrittenBytes = bytes;
+        return;
+    }
+    const std::size_t keep = std::min(pageRound(bytes + slack), FSegmentBytes);
+    if (FWrittenBytes <= keep + keep / 2) return;
+    // Frees the pages and their backing store; they read as zeros when touched again.
+    madvise(FSegment.shmaddr + keep, FSegmentBytes - keep, MADV_REMOVE);
+    FWrittenBytes = keep;
 }
 
 bool Surface::AttachSegment(std::size_t bytes) {
@@ -73,6 +107,7 @@ bool Surface::AttachSegment(std::size_t bytes) {
         return false;
     }
     FSegmentBytes = bytes;
+    FWrittenBytes = 0;
     return true;
 }
 
@@ -101,6 +136,10 @@ Raster::Bitmap& Surface::BeginPaint() {
         FPresentInFlight = false;
     }
     return FPixels;
+}
+
+void Surface::PresentArrived() {
+    FPresentInFlight = false;
 }
 
 void Surface::Present(::Window target, GC gc, const TRect& rect) {

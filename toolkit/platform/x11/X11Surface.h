@@ -26,9 +26,15 @@ public:
     // Waits until the server has read what was presented before, so painting cannot change a
     // frame that is still on its way.
     Raster::Bitmap& BeginPaint();
+    bool PresentInFlight() const { return FPresentInFlight; }
+    // The caller has waited for the server (XSync) since the last Present.
+    void PresentArrived();
     void Present(::Window target, GC gc, const TRect& rect);
 
 private:
+    std::size_t ScreenBytes() const;
+    // Makes the segment's memory fit `bytes` of pixels, `slack` more allowed.
+    void UsePages(std::size_t bytes, std::size_t slack);
     bool AttachSegment(std::size_t bytes);
     void DetachSegment();
     void DestroyImage();
@@ -38,6 +44,7 @@ private:
     XImage* FImage = nullptr;
     XShmSegmentInfo FSegment{};
     std::size_t FSegmentBytes = 0;
+    std::size_t FWrittenBytes = 0; // how far pixels may have been written since the last release
     bool FPresentInFlight = false;
 };
 

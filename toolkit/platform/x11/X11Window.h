@@ -3,7 +3,7 @@
 // WindowEvents calls, and its back buffer.
 
 #include "toolkit/platform/Platform.h"
-#include "toolkit/platform/x11/DamageRegion.h"
+#include "toolkit/platform/linux/DamageRegion.h"
 #include "toolkit/platform/x11/X11Connection.h"
 #include "toolkit/platform/x11/X11Surface.h"
 
@@ -29,6 +29,12 @@ public:
     void HandleEvent(const XEvent& event);
     // Paints what was invalidated and presents it with what was exposed.
     void Refresh();
+    // Whether the next Refresh would paint over a frame the server may still be reading.
+    bool PaintWaitsForPresent() const {
+        return !FUnpainted.IsEmpty() && FSurface.PresentInFlight();
+    }
+    // The server has read every frame presented so far (the caller synced with it).
+    void PresentsArrived() { FSurface.PresentArrived(); }
     void DpiChanged(int newDpi) { FEvents.DpiChanged(newDpi, std::nullopt); }
 
 private:

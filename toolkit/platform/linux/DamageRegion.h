@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace Platform::X11 {
+namespace Platform {
 
 class DamageRegion {
 public:
@@ -24,4 +24,4 @@ private:
     std::vector<TRect> FRects;
 };
 
-} // namespace Platform::X11
+} // namespace Platform

@@ -1,9 +1,9 @@
-#include "toolkit/platform/x11/DamageRegion.h"
+#include "toolkit/platform/linux/DamageRegion.h"
 
 #include <cstdint>
 #include <utility>
 
-namespace Platform::X11 {
+namespace Platform {
 
 namespace {
 
@@ -46,4 +46,4 @@ std::vector<TRect> DamageRegion::Take() {
     return std::exchange(FRects, {});
 }
 
-} // namespace Platform::X11
+} // namespace Platform

@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""Start-up of Wayland programs under sway: the time from spawning a program to sway mapping its
+window, and its peak memory then, over several runs taken in turns.
+
+    wayland_harness.py [--runs N] [--timeout SECONDS] COMMAND...
+
+sway maps a window when the client commits its first buffer, which our programs do only with the
+whole first frame drawn in it, and announces the map on its IPC socket ($SWAYSOCK) at once: the
+Wayland counterpart of the X11 harness's first drawn pixel. What sway cannot tell from outside is
+when the frame reaches the output; with the headless output's 60 Hz that is at most one refresh
+(16.7 ms) later, for every program alike. Each window is then closed through sway, as a user
+would, and the program must end with status 0. Peak RSS is the program's VmHWM at the map."""
+import json
+import os
+import signal
+import socket
+import statistics
+import struct
+import sys
+import time
+
+MAGIC = b"i3-ipc"
+RUN_COMMAND, SUBSCRIBE = 0, 2
+WINDOW_EVENT = 0x80000003
+
+
+class Sway:
+    def __init__(self, path):
+        self.socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.socket.connect(path)
+
+    def send(self, kind, payload):
+        data = payload.encode()
+        self.socket.sendall(MAGIC + struct.pack("=II", len(data), kind) + data)
+
+    def receive(self, timeout):
+        self.socket.settimeout(timeout)
+        header = self.read(len(MAGIC) + 8)
+        length, kind = struct.unpack("=II", header[len(MAGIC):])
+        return kind, json.loads(self.read(length))
+
+    def read(self, count):
+        data = b""
+        while len(data) < count:
+            chunk = self.socket.recv(count - len(data))
+            if not chunk:
+                raise ConnectionError("sway closed its IPC socket")
+            data += chunk
+        return data
+
+    def request(self, kind, payload):
+        self.send(kind, payload)
+        while True:
+            answer_kind, answer = self.receive(10)
+            if answer_kind == kind:
+                return answer
+
+
+def peak_rss_kib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
+def wait_exit(pid, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        done, status = os.waitpid(pid, os.WNOHANG)
+        if done:
+            return status
+        time.sleep(0.005)
+    return None
+
+
+def measure(words, timeout):
+    events = Sway(os.environ["SWAYSOCK"])
+    if not events.request(SUBSCRIBE, '["window"]').get("success"):
+        raise RuntimeError("sway refused the subscription")
+    start = time.perf_counter()
+    pid = os.posix_spawn(words[0], words, os.environ)
+    frame_ms = rss = None
+    deadline = time.monotonic() + timeout
+    try:
+        while frame_ms is None:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise RuntimeError("no window within the timeout")
+            kind, event = events.receive(left)
+            if kind == WINDOW_EVENT and event.get("change") == "new" and \
+                    event["container"].get("pid") == pid:
+                frame_ms = (time.perf_counter() - start) * 1000
+                rss = peak_rss_kib(pid)
+        Sway(os.environ["SWAYSOCK"]).request(RUN_COMMAND, f"[pid={pid}] kill")
+        status = wait_exit(pid, timeout)
+        if status is None:
+            raise RuntimeError("did not end within the timeout after its close request")
+        if status != 0:
+            raise RuntimeError(f"ended with status {status} after closing")
+        pid = None
+        return frame_ms, rss
+    finally:
+        if pid is not None:
+            os.kill(pid, signal.SIGKILL)
+            os.waitpid(pid, 0)
+
+
+def main(arguments):
+    runs, timeout, commands = 10, 10, []
+    while arguments:
+        argument = arguments.pop(0)
+        if argument == "--runs":
+            runs = int(arguments.pop(0))
+        elif argument == "--timeout":
+            timeout = int(arguments.pop(0))
+        else:
+            commands.append(argument.split())
+    if not commands:
+        print("usage: wayland_harness.py [--runs N] [--timeout SECONDS] COMMAND...",
+              file=sys.stderr)
+        return 2
+    series = [([], []) for _ in commands]
+    failed = set()
+    # Round by round, one run of each program, as the X11 harness does.
+    for run in range(runs):
+        for index, words in enumerate(commands):
+            if index in failed:
+                continue
+            try:
+                frame_ms, rss = measure(words, timeout)
+            except (RuntimeError, OSError) as error:
+                print(f"wayland_harness: {os.path.basename(words[0])}: run {run + 1} {error}",
+                      file=sys.stderr)
+                failed.add(index)
+                continue
+            series[index][0].append(frame_ms)
+            series[index][1].append(rss)
+    print(f"{'program (Wayland, sway headless)':<40} {'runs':>5} {'frame median':>13} "
+          f"{'frame min':>10} {'peak RSS':>13}")
+    for words, (frames, peaks) in zip(commands, series):
+        if frames:
+            name = " ".join([os.path.basename(words[0])] + words[1:])
+            print(f"{name:<40.40} {len(frames):>5} {statistics.median(frames):>10.2f} ms "
+                  f"{min(frames):>7.2f} ms {statistics.median(peaks) / 1024:>9.1f} MiB")
+    return 1 if failed else 0
+
+
+sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The window figures (resize to the screen, memory at each size, a flood of resizes, clicks) of
+# the programs given, one after another in one session: Xvfb with a screen that holds 3840x2160,
+# and openbox.
+#
+#   bench/startup/window.sh [--no-wm] BUILD-DIR [COMMAND --click X,Y --click X,Y]...
+#
+# --no-wm: Xvfb alone, so that resizes reach the program at once instead of through the window
+# manager, which takes its time over each one (a flood of them keeps openbox busy for tens of
+# seconds, whatever the program does).
+#
+# e.g. bench/startup/window.sh build/release \
+#        "build/release/app/fridgeboard-a --click 324,100 --click 344,404"
+
+set -u
+managed=1
+if [[ ${1:-} == --no-wm ]]; then
+    managed=0
+    shift
+fi
+if (($# < 1)); then
+    echo "usage: window.sh BUILD-DIR [COMMAND]..." >&2
+    exit 2
+fi
+build=$(cd "$1" && pwd) || exit 2
+shift
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../tests/x11/xsession.sh"
+if ((managed)); then
+    xsession_start -br -screen 0 4096x2304x24 || exit 1
+else
+    trap xsession_stop EXIT
+    XSESSION_DIR=$(mktemp -d -t xsession.XXXXXX) || exit 1
+    exec {display_fd}>"$XSESSION_DIR/display"
+    xsession_spawn --log "$XSESSION_DIR/xvfb.log" \
+        Xvfb -displayfd "$display_fd" -nolisten tcp -br -screen 0 4096x2304x24
+    exec {display_fd}>&-
+    xsession_wait_for grep -q '^[0-9]' "$XSESSION_DIR/display" || exit 1
+    export DISPLAY=":$(head -n1 "$XSESSION_DIR/display")"
+fi
+
+bin=$build/bench/startup
+status=0
+for command in "$@"; do
+    read -r -a words <<<"$command"
+    program=${words[0]}
+    args=()
+    clicks=()
+    for ((i = 1; i < ${#words[@]}; ++i)); do
+        if [[ ${words[i]} == --click ]]; then
+            clicks+=(--click "${words[i + 1]}")
+            ((++i))
+        else
+            args+=("${words[i]}")
+        fi
+    done
+    "$bin/window-bench" "${clicks[@]}" "$program" "${args[@]}" || status=1
+done
+exit $status
