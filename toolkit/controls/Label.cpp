@@ -110,13 +110,16 @@ void TLabel::Paint(Graphics::Canvas& canvas) {
     const std::u32string text = ShownText();
     if (text.empty()) return;
     const Text::Font& font = Font().Handle();
-    const Text::TextExtent extent = font.Measure(text);
     TPoint origin{bounds.Left, bounds.Top};
-    if (FAlignment == TAlignment::taRightJustify) origin.X = bounds.Right - extent.Width;
-    if (FAlignment == TAlignment::taCenter)
-        origin.X = bounds.Left + (bounds.Width() - extent.Width) / 2;
-    if (FLayout == TTextLayout::tlBottom) origin.Y = bounds.Bottom - extent.Height;
-    if (FLayout == TTextLayout::tlCenter)
-        origin.Y = bounds.Top + (bounds.Height() - extent.Height) / 2;
+    // Shaping the text again only pays where it is not set at the left edge.
+    if (FAlignment != TAlignment::taLeftJustify) {
+        const int width = font.Measure(text).Width;
+        origin.X = FAlignment == TAlignment::taRightJustify
+                       ? bounds.Right - width
+                       : bounds.Left + (bounds.Width() - width) / 2;
+    }
+    const int height = font.Ascent() + font.Descent();
+    if (FLayout == TTextLayout::tlBottom) origin.Y = bounds.Bottom - height;
+    if (FLayout == TTextLayout::tlCenter) origin.Y = bounds.Top + (bounds.Height() - height) / 2;
     canvas.TextOut(font, origin, text, ColorToRgb(Font().Color()).value_or(0));
 }
