@@ -1,27 +1,41 @@
 // The lower bound for the board's first frame: a plain program written for speed that draws edition
-// A's board under the board's own rules, with nothing of ours in between. Each picture is decoded
-// once at its full size and kept; the pictures are shrunk by exact area averaging, the quality of
-// our scaler; the label's face is found through fontconfig and drawn with FreeType. What can
-// overlap does: fontconfig and FreeType start on one worker thread and the six pictures decode on
-// two more while the main thread opens the display and maps the window. Then the pictures are
-// scaled into a shared-memory frame, the label drawn in lime at 32 pixels, and the frame presented.
+// A's board under the board's own rules, with nothing of ours in between.
+//
+// Everything that can overlap does. At the very start one worker starts fontconfig and opens the
+// label's face with FreeType, a second decodes the background and a third the five reminders, each
+// once at its full size into the decoder's own luma and chroma planes, kept for the window's life.
+// Meanwhile the main thread opens the display, maps the window and makes a shared-memory frame,
+// then scales each picture into it as soon as its decode is done: every plane averaged over the
+// exact area each destination pixel covers (the board's quality, chroma first doubled the way
+// decoders do it), the samples turned into colours only at the destination's pixels. The label
+// comes last, once its face is ready, and the whole frame goes to the server in one put, so no
+// partial frame ever shows.
 //
 //   startup-reference
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstdlib>
 #include <jpeglib.h>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,10 +44,6 @@ namespace {
 
 constexpr int Width = 518;
 constexpr int Height = 553;
-constexpr int LabelLeft = 32;
-constexpr int LabelTop = 0;
-constexpr int PixelHeight = 32;
-const char* const Text = "Полити квіти на підвіконні";
 
 // Edition A's pictures, read from the board's assets, and their rectangles.
 struct Placed {
@@ -46,203 +56,376 @@ constexpr Placed Pictures[] = {
 };
 constexpr int PictureCount = sizeof Pictures / sizeof Pictures[0];
 
-// The face the window system picks for the label's font and character set, opened and sized.
-FT_Face OpenLabelFace(FT_Library& library) {
+// The label's font as the board asks for it: bold, 32 pixels, the default character set. Its
+// caption is empty until a picture is clicked, and on X11 a label is see-through, so the first
+// frame shows nothing of it; but the label sizes itself to its text in that face (a space for no
+// text), so the frame waits for the face, as the board's does.
+struct LabelFace {
+    FT_Library Library = nullptr;
+    FT_Face Face = nullptr;
+};
+
+LabelFace OpenLabelFace() {
+    LabelFace label;
     FcInit();
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("MS Sans Serif"));
     FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
-    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, PixelHeight);
-    FcLangSet* languages = FcLangSetCreate();
-    FcLangSetAdd(languages, reinterpret_cast<const FcChar8*>("uk"));
-    FcPatternAddLangSet(pattern, FC_LANG, languages);
-    FcLangSetDestroy(languages);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, 32);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FT_Face face = nullptr;
     FcChar8* file = nullptr;
     int index = 0;
     if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
         FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultOutOfMemory &&
-        FT_Init_FreeType(&library) == 0 &&
-        FT_New_Face(library, reinterpret_cast<const char*>(file), index, &face) == 0)
-        FT_Set_Pixel_Sizes(face, 0, PixelHeight);
+        FT_Init_FreeType(&label.Library) == 0 &&
+        FT_New_Face(label.Library, reinterpret_cast<const char*>(file), index, &label.Face) == 0 &&
+        (FT_Set_Pixel_Sizes(label.Face, 0, 32) != 0 || FT_Load_Char(label.Face, ' ', 0) != 0)) {
+        FT_Done_Face(label.Face);
+        label.Face = nullptr;
+    }
     if (match) FcPatternDestroy(match);
     FcPatternDestroy(pattern);
-    return face;
+    return label;
 }
 
-struct Decoded {
+// One plane as the decoder writes it, padding blocks included; not cleared, as it writes all.
+struct Plane {
     int Width = 0;
     int Height = 0;
-    std::vector<std::uint32_t> Pixels; // 0xFFRRGGBB, uninitialised until decoded over
+    int Pitch = 0;
+    std::unique_ptr<std::uint8_t[]> Bytes;
+
+    const std::uint8_t* Row(int y) const { return Bytes.get() + std::ptrdiff_t{y} * Pitch; }
 };
 
-// The whole picture at its full size. The assets are known to be good, so libjpeg's default
-// handler (print and exit) is enough.
-void Decode(const char* name, Decoded& picture) {
-    std::ifstream file(std::string(FB_ASSETS_DIR "/") + name, std::ios::binary);
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), {}};
+// Full-size luma, chroma at half the size each way (4:2:0, as every board picture is).
+struct Picture {
+    Plane Y, Cb, Cr;
+};
+
+void Allocate(Plane& plane, const jpeg_decompress_struct& codec, int component, int width,
+              int height) {
+    const jpeg_component_info& info = codec.comp_info[component];
+    plane.Width = width;
+    plane.Height = height;
+    plane.Pitch = static_cast<int>(codec.MCUs_per_row) * info.h_samp_factor * DCTSIZE;
+    const auto rows =
+        static_cast<std::size_t>(codec.total_iMCU_rows) * info.v_samp_factor * DCTSIZE;
+    plane.Bytes.reset(new std::uint8_t[rows * static_cast<std::size_t>(plane.Pitch)]);
+}
+
+bool Is420(const jpeg_decompress_struct& codec) {
+    const jpeg_component_info* c = codec.comp_info;
+    return codec.num_components == 3 && codec.jpeg_color_space == JCS_YCbCr &&
+           c[0].h_samp_factor == 2 && c[0].v_samp_factor == 2 && c[1].h_samp_factor == 1 &&
+           c[1].v_samp_factor == 1 && c[2].h_samp_factor == 1 && c[2].v_samp_factor == 1;
+}
+
+// The whole picture at its full size, the decoder's default settings, its planes as they come
+// out. The assets are known to be good, so libjpeg's default handler (print and exit) is enough.
+bool Decode(const char* name, Picture& picture) {
+    const std::string path = std::string(FB_ASSETS_DIR "/") + name;
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (file < 0 || fstat(file, &status) != 0) return false;
+    const auto size = static_cast<std::size_t>(status.st_size);
+    void* bytes = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file, 0);
+    close(file);
+    if (bytes == MAP_FAILED) return false;
     jpeg_decompress_struct codec{};
     jpeg_error_mgr errors{};
     codec.err = jpeg_std_error(&errors);
     jpeg_create_decompress(&codec);
-    jpeg_mem_src(&codec, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&codec, static_cast<const unsigned char*>(bytes),
+                 static_cast<unsigned long>(size));
     jpeg_read_header(&codec, TRUE);
-    codec.out_color_space = JCS_EXT_BGRA; // the bytes of a 0xAARRGGBB word on little-endian
-    jpeg_start_decompress(&codec);
-    picture.Width = static_cast<int>(codec.output_width);
-    picture.Height = static_cast<int>(codec.output_height);
-    picture.Pixels.resize(static_cast<std::size_t>(picture.Width) * picture.Height);
-    while (codec.output_scanline < codec.output_height) {
-        JSAMPROW rows[8];
-        JDIMENSION count = 0;
-        for (; count < 8 && codec.output_scanline + count < codec.output_height; ++count)
-            rows[count] = reinterpret_cast<JSAMPROW>(
-                &picture.Pixels[static_cast<std::size_t>(codec.output_scanline + count) *
-                                picture.Width]);
-        jpeg_read_scanlines(&codec, rows, count);
+    const bool planar = Is420(codec);
+    if (planar) {
+        codec.out_color_space = JCS_YCbCr;
+        codec.raw_data_out = TRUE;
+        jpeg_start_decompress(&codec);
+        const int width = static_cast<int>(codec.output_width);
+        const int height = static_cast<int>(codec.output_height);
+        Allocate(picture.Y, codec, 0, width, height);
+        Allocate(picture.Cb, codec, 1, (width + 1) / 2, (height + 1) / 2);
+        Allocate(picture.Cr, codec, 2, (width + 1) / 2, (height + 1) / 2);
+        while (codec.output_scanline < codec.output_height) {
+            const int first = static_cast<int>(codec.output_scanline);
+            JSAMPROW luma[2 * DCTSIZE];
+            JSAMPROW blue[DCTSIZE];
+            JSAMPROW red[DCTSIZE];
+            for (int i = 0; i < 2 * DCTSIZE; ++i)
+                luma[i] = picture.Y.Bytes.get() + std::ptrdiff_t{first + i} * picture.Y.Pitch;
+            for (int i = 0; i < DCTSIZE; ++i) {
+                blue[i] = picture.Cb.Bytes.get() + std::ptrdiff_t{first / 2 + i} * picture.Cb.Pitch;
+                red[i] = picture.Cr.Bytes.get() + std::ptrdiff_t{first / 2 + i} * picture.Cr.Pitch;
+            }
+            JSAMPARRAY planes[3] = {luma, blue, red};
+            jpeg_read_raw_data(&codec, planes, 2 * DCTSIZE);
+        }
+        jpeg_finish_decompress(&codec);
     }
-    jpeg_finish_decompress(&codec);
     jpeg_destroy_decompress(&codec);
+    munmap(bytes, size);
+    return planar;
 }
 
-// One axis of an exact area average: destination pixel d covers the source span
-// [d*s/D, (d+1)*s/D), and each source pixel it touches weighs by the part it covers, in 1/256ths
-// of the destination pixel, rounded so that each pixel's weights add up to 256.
-struct Axis {
+// The pass down takes 0.16 fixed-point weights, applied by keeping the high half of a 16 x 16-bit
+// product, one vector instruction for 8 or 16 samples; the pass across takes 1.14 ones, multiplied
+// and added in pairs into 32 bits by one instruction too. A pixel's weights add up to the total.
+constexpr std::int64_t DownTotal = 0xFFFF;
+constexpr std::int64_t AcrossTotal = 1 << 14;
+
+// One axis: destination pixel d reads `Taps` source samples from First[d], with Taps weights
+// (padded with zeros), so no loop needs a per-pixel length.
+struct Filter {
+    int Taps = 1;
     std::vector<int> First;
-    std::vector<int> Count;
-    std::vector<std::uint16_t> Weights; // Count[d] weights from Offset[d]
-    std::vector<int> Offset;
+    std::vector<std::uint16_t> Weights;
 };
 
-Axis AreaAxis(int s, int d) {
-    Axis axis;
+// Shrinking s samples to d: destination pixel x covers [x*s/d, (x+1)*s/d), and each source sample
+// weighs by the part of it covered; rounding the running total keeps the sum exact.
+Filter AreaFilter(int s, int d, std::int64_t weightTotal) {
+    Filter filter;
+    filter.Taps = std::min(s, (s + d - 1) / d + 1);
+    filter.First.resize(d);
+    filter.Weights.assign(static_cast<std::size_t>(d) * filter.Taps, 0);
     for (int x = 0; x < d; ++x) {
-        const long begin = long{x} * s;
-        const long end = begin + s;
-        const int first = static_cast<int>(begin / d);
-        const int last = static_cast<int>((end - 1) / d);
-        axis.First.push_back(first);
-        axis.Count.push_back(last - first + 1);
-        axis.Offset.push_back(static_cast<int>(axis.Weights.size()));
-        long covered = 0;
-        long assigned = 0;
-        for (int i = first; i <= last; ++i) {
-            covered += std::min(end, long{i + 1} * d) - std::max(begin, long{i} * d);
-            const long total = (covered * 256 + s / 2) / s;
-            axis.Weights.push_back(static_cast<std::uint16_t>(total - assigned));
+        const std::int64_t begin = std::int64_t{x} * s;
+        const std::int64_t end = begin + s;
+        const int firstCovered = static_cast<int>(begin / d);
+        const int lastCovered = static_cast<int>((end - 1) / d);
+        const int first = std::min(firstCovered, s - filter.Taps);
+        filter.First[x] = first;
+        std::uint16_t* weights = &filter.Weights[static_cast<std::size_t>(x) * filter.Taps];
+        std::int64_t covered = 0;
+        std::int64_t assigned = 0;
+        for (int i = firstCovered; i <= lastCovered; ++i) {
+            covered +=
+                std::min(end, std::int64_t{i + 1} * d) - std::max(begin, std::int64_t{i} * d);
+            const std::int64_t total = (covered * weightTotal + s / 2) / s;
+            weights[i - first] = static_cast<std::uint16_t>(total - assigned);
             assigned = total;
         }
     }
-    return axis;
+    return filter;
 }
 
-// Down first into a row of 16-bit channel sums, then across; every board picture shrinks.
-void DrawScaled(const Decoded& picture, const Placed& place, std::uint32_t* pixels, int pitch) {
-    const Axis across = AreaAxis(picture.Width, place.Width);
-    const Axis down = AreaAxis(picture.Height, place.Height);
-    std::vector<std::uint16_t> row(static_cast<std::size_t>(picture.Width) * 4);
-    for (int y = 0; y < place.Height; ++y) {
-        std::fill(row.begin(), row.end(), 0);
-        for (int k = 0; k < down.Count[y]; ++k) {
-            const auto* source = reinterpret_cast<const std::uint8_t*>(
-                &picture.Pixels[static_cast<std::size_t>(down.First[y] + k) * picture.Width]);
-            const std::uint16_t weight = down.Weights[down.Offset[y] + k];
-            for (std::size_t i = 0; i < row.size(); ++i)
-                row[i] = static_cast<std::uint16_t>(row[i] + source[i] * weight);
+// The luma's filter for a chroma axis of `size` samples: as if chroma were first doubled the way
+// decoders do it (each luma position 3/4 of the nearer sample and 1/4 of the next, the edge
+// samples repeated), folded into one filter on the chroma samples themselves.
+Filter ChromaFilter(const Filter& luma, int size) {
+    Filter filter;
+    filter.Taps = std::min(size, luma.Taps / 2 + 2);
+    filter.First.resize(luma.First.size());
+    filter.Weights.assign(luma.First.size() * filter.Taps, 0);
+    std::vector<std::int64_t> quarters(static_cast<std::size_t>(filter.Taps) + 2);
+    for (std::size_t x = 0; x < luma.First.size(); ++x) {
+        const int first = std::clamp((luma.First[x] - 1) / 2, 0, size - filter.Taps);
+        std::fill(quarters.begin(), quarters.end(), 0);
+        for (int k = 0; k < luma.Taps; ++k) {
+            const std::int64_t w = luma.Weights[x * luma.Taps + k];
+            const int i = luma.First[x] + k;
+            const int nearer = std::min(i / 2, size - 1);
+            const int other = std::clamp(i % 2 ? nearer + 1 : nearer - 1, 0, size - 1);
+            quarters[nearer - first] += 3 * w;
+            quarters[other - first] += w;
         }
-        auto* target = reinterpret_cast<std::uint8_t*>(
-            pixels + static_cast<std::ptrdiff_t>(place.Top + y) * pitch + place.Left);
-        for (int x = 0; x < place.Width; ++x) {
-            std::uint32_t sums[4] = {1 << 15, 1 << 15, 1 << 15, 1 << 15};
-            for (int k = 0; k < across.Count[x]; ++k) {
-                const std::uint16_t* channels =
-                    &row[static_cast<std::size_t>(across.First[x] + k) * 4];
-                const std::uint32_t weight = across.Weights[across.Offset[x] + k];
-                for (int c = 0; c < 4; ++c)
-                    sums[c] += channels[c] * weight;
-            }
-            for (int c = 0; c < 4; ++c)
-                target[4 * x + c] = static_cast<std::uint8_t>(sums[c] >> 16);
+        filter.First[x] = first;
+        std::int64_t covered = 0;
+        std::int64_t assigned = 0;
+        for (int t = 0; t < filter.Taps; ++t) {
+            covered += quarters[t];
+            const std::int64_t total = (covered + 2) / 4;
+            filter.Weights[x * filter.Taps + t] = static_cast<std::uint16_t>(total - assigned);
+            assigned = total;
         }
+    }
+    return filter;
+}
+
+std::uint16_t MulHigh(std::uint32_t value, std::uint32_t weight) {
+    return static_cast<std::uint16_t>(value * weight >> 16);
+}
+
+// Destination row `y` of `plane` filtered down, over the plane's width, as 8.7 fixed point (so
+// that the pass across can take the samples as signed). One straight vector loop a tap.
+void FilterDown(const Plane& plane, const Filter& down, int y, std::int16_t* out) {
+    const std::uint16_t* weights = &down.Weights[static_cast<std::size_t>(y) * down.Taps];
+    const std::uint8_t* source = plane.Row(down.First[y]);
+    for (int i = 0; i < plane.Width; ++i)
+        out[i] = static_cast<std::int16_t>(MulHigh(std::uint32_t{source[i]} << 7, weights[0]));
+    for (int k = 1; k < down.Taps; ++k) {
+        if (weights[k] == 0) continue;
+        source = plane.Row(down.First[y] + k);
+        for (int i = 0; i < plane.Width; ++i)
+            out[i] = static_cast<std::int16_t>(out[i] +
+                                               MulHigh(std::uint32_t{source[i]} << 7, weights[k]));
     }
 }
 
-void Blend(std::uint32_t& pixel, std::uint32_t colour, unsigned coverage) {
-    auto mix = [&](int shift) {
-        const unsigned under = (pixel >> shift) & 0xFF;
-        const unsigned over = (colour >> shift) & 0xFF;
-        return ((over * coverage + under * (255 - coverage) + 127) / 255) << shift;
+// The pass across reads its taps in groups of four samples, padded with zero weights, and lays
+// the weights of two neighbouring pixels side by side, group by group, so that one vector
+// multiplies a group of both.
+constexpr int Group = 4;
+
+struct AcrossTable {
+    int Groups = 1;
+    std::vector<int> First;
+    std::vector<std::int16_t> Weights;
+
+    std::size_t At(int x, int group) const {
+        return (static_cast<std::size_t>(x / 2) * Groups + group) * 2 * Group + x % 2 * Group;
+    }
+};
+
+AcrossTable AcrossTableFor(const Filter& filter) {
+    AcrossTable table;
+    table.Groups = (filter.Taps + Group - 1) / Group;
+    table.First = filter.First;
+    const int width = static_cast<int>(filter.First.size());
+    table.Weights.assign(static_cast<std::size_t>(width + 1) * table.Groups * Group, 0);
+    for (int x = 0; x < width; ++x)
+        for (int t = 0; t < filter.Taps; ++t)
+            table.Weights[table.At(x, t / Group) + t % Group] = static_cast<std::int16_t>(
+                filter.Weights[static_cast<std::size_t>(x) * filter.Taps + t]);
+    return table;
+}
+
+// A row filtered down (with a few groups of slack at its end) filtered across into `width` 8.7
+// samples.
+void FilterAcross(const std::int16_t* row, const AcrossTable& across, int width,
+                  std::int16_t* out) {
+    constexpr int Half = 1 << 13;
+    int x = 0;
+#ifdef __SSE2__
+    // Pixels p and p + 1: two 32-bit sums each, in that order.
+    auto pair = [&](int p) {
+        const std::int16_t* left = row + across.First[p];
+        const std::int16_t* right = row + across.First[p + 1];
+        const std::int16_t* weights = &across.Weights[across.At(p, 0)];
+        __m128i sums = _mm_setzero_si128();
+        for (int g = 0; g < across.Groups; ++g) {
+            const __m128i samples = _mm_unpacklo_epi64(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(left + g * Group)),
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(right + g * Group)));
+            sums = _mm_add_epi32(
+                sums, _mm_madd_epi16(samples, _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                                                  weights + g * 2 * Group))));
+        }
+        return _mm_castsi128_ps(sums);
     };
-    pixel = 0xFF000000u | mix(16) | mix(8) | mix(0);
-}
-
-// The next code point of UTF-8 `text`, which is known to be well formed.
-char32_t NextCodePoint(const char*& text) {
-    const auto lead = static_cast<unsigned char>(*text++);
-    if (lead < 0x80) return lead;
-    const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
-    char32_t code = lead & (0x3F >> more);
-    for (int i = 0; i < more; ++i)
-        code = code << 6 | (static_cast<unsigned char>(*text++) & 0x3F);
-    return code;
-}
-
-// Into `pixels`, Width wide with `pitch` words a row, on FreeType's own advances.
-void DrawText(FT_Face face, std::uint32_t* pixels, int pitch) {
-    const int baseline = LabelTop + static_cast<int>(face->size->metrics.ascender >> 6);
-    long penX = long{LabelLeft} << 6;
-    for (const char* text = Text; *text;) {
-        if (FT_Load_Char(face, NextCodePoint(text), FT_LOAD_RENDER) != 0) continue;
-        const FT_Bitmap& bitmap = face->glyph->bitmap;
-        const int left = static_cast<int>(penX >> 6) + face->glyph->bitmap_left;
-        const int top = baseline - face->glyph->bitmap_top;
-        for (unsigned row = 0; row < bitmap.rows; ++row)
-            for (unsigned column = 0; column < bitmap.width; ++column) {
-                const int x = left + static_cast<int>(column);
-                const int y = top + static_cast<int>(row);
-                if (x < 0 || y < 0 || x >= Width || y >= Height) continue;
-                Blend(pixels[static_cast<std::ptrdiff_t>(y) * pitch + x], 0xFF00FF00,
-                      bitmap.buffer[row * bitmap.pitch + column]);
-            }
-        penX += face->glyph->advance.x;
+    // Pixels p to p + 3, rounded to 8.7.
+    auto four = [&](int p) {
+        const __m128 first = pair(p);
+        const __m128 second = pair(p + 2);
+        const __m128i sums =
+            _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0))),
+                          _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1))));
+        return _mm_srai_epi32(_mm_add_epi32(sums, _mm_set1_epi32(Half)), 14);
+    };
+    for (; x + 8 <= width; x += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_packs_epi32(four(x), four(x + 4)));
+#endif
+    for (; x < width; ++x) {
+        std::int32_t sum = Half;
+        for (int t = 0; t < across.Groups * Group; ++t)
+            sum += row[across.First[x] + t] * across.Weights[across.At(x, t / Group) + t % Group];
+        out[x] = static_cast<std::int16_t>(sum >> 14);
     }
+}
+
+// JFIF's YCbCr to RGB on 8.7 samples, factors in 2.14 fixed point, rounded to opaque 0xFFRRGGBB.
+std::uint32_t Level(int value) {
+    return static_cast<std::uint32_t>(std::clamp(value, 0, 255 << 7) + 64) >> 7;
+}
+
+void ToColours(const std::int16_t* luma, const std::int16_t* blue, const std::int16_t* red,
+               int width, std::uint32_t* out) {
+    constexpr int Half = 1 << 13;
+    for (int x = 0; x < width; ++x) {
+        const int y = luma[x];
+        const int b = blue[x] - (128 << 7);
+        const int r = red[x] - (128 << 7);
+        out[x] = 0xFF000000u | Level(y + ((22970 * r + Half) >> 14)) << 16 |
+                 Level(y + ((-5638 * b - 11700 * r + Half) >> 14)) << 8 |
+                 Level(y + ((29032 * b + Half) >> 14));
+    }
+}
+
+// Each plane down and then across, one destination row at a time, into colours in the frame.
+void DrawScaled(const Picture& picture, const Placed& place, std::uint32_t* frame, int pitch) {
+    const Filter luma = AreaFilter(picture.Y.Width, place.Width, AcrossTotal);
+    const AcrossTable lumaAcross = AcrossTableFor(luma);
+    const AcrossTable chromaAcross = AcrossTableFor(ChromaFilter(luma, picture.Cb.Width));
+    const Filter lumaDown = AreaFilter(picture.Y.Height, place.Height, DownTotal);
+    const Filter chromaDown = ChromaFilter(lumaDown, picture.Cb.Height);
+    const int slack = std::max(lumaAcross.Groups, chromaAcross.Groups) * Group;
+    std::vector<std::int16_t> column(static_cast<std::size_t>(picture.Y.Width + slack), 0);
+    std::vector<std::int16_t> samples(3 * static_cast<std::size_t>(place.Width));
+    std::int16_t* const y = samples.data();
+    std::int16_t* const cb = y + place.Width;
+    std::int16_t* const cr = cb + place.Width;
+    for (int row = 0; row < place.Height; ++row) {
+        FilterDown(picture.Y, lumaDown, row, column.data());
+        FilterAcross(column.data(), lumaAcross, place.Width, y);
+        FilterDown(picture.Cb, chromaDown, row, column.data());
+        FilterAcross(column.data(), chromaAcross, place.Width, cb);
+        FilterDown(picture.Cr, chromaDown, row, column.data());
+        FilterAcross(column.data(), chromaAcross, place.Width, cr);
+        ToColours(y, cb, cr, place.Width,
+                  frame + std::ptrdiff_t{place.Top + row} * pitch + place.Left);
+    }
+}
+
+// Every board picture shrinks on both axes, the case AreaFilter is for.
+bool Shrinks(const Picture& picture, const Placed& place) {
+    return place.Width < picture.Y.Width && place.Height < picture.Y.Height;
+}
+
+// Ends the program at once; the workers may still be running.
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "startup-reference: %s\n", what);
+    std::exit(1);
 }
 
 } // namespace
 
 int main() {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    std::thread fonts([&] { face = OpenLabelFace(library); });
-    Decoded pictures[PictureCount];
-    std::thread background([&] { Decode(Pictures[0].File, pictures[0]); });
+    LabelFace label;
+    std::thread fonts([&] { label = OpenLabelFace(); });
+    Picture pictures[PictureCount];
+    bool decoded[PictureCount] = {};
+    std::thread background([&] { decoded[0] = Decode(Pictures[0].File, pictures[0]); });
     std::thread reminders([&] {
         for (int i = 1; i < PictureCount; ++i)
-            Decode(Pictures[i].File, pictures[i]);
+            decoded[i] = Decode(Pictures[i].File, pictures[i]);
     });
 
     Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::fprintf(stderr, "startup-reference: cannot open the X display\n");
-        return 1;
-    }
+    if (!display) Fail("cannot open the X display");
     const int screen = DefaultScreen(display);
     XSetWindowAttributes attributes{};
-    attributes.background_pixmap = None;
+    attributes.background_pixmap = None; // nothing shows before the frame
     attributes.event_mask = ExposureMask;
     const Window window =
         XCreateWindow(display, RootWindow(display, screen), 0, 0, Width, Height, 0, CopyFromParent,
                       InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
     Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, window, &deleteWindow, 1);
+    const unsigned long pid = static_cast<unsigned long>(getpid());
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
     const GC gc = XCreateGC(display, window, 0, nullptr);
     XMapWindow(display, window);
-    XFlush(display); // the window manager maps it while we draw
+    XFlush(display); // the window is on its way to the screen while the frame is drawn
 
     // The frame, drawn in shared memory where the server takes it.
     XShmSegmentInfo segment{};
@@ -267,17 +450,20 @@ int main() {
     auto* pixels = reinterpret_cast<std::uint32_t*>(image->data);
     const int pitch = image->bytes_per_line / 4;
 
+    // The background covers the whole frame, so nothing needs clearing first.
+    auto draw = [&](int i) {
+        if (!decoded[i] || !Shrinks(pictures[i], Pictures[i]))
+            Fail((Pictures[i].File + std::string(" is not a 4:2:0 JPEG larger than its place"))
+                     .c_str());
+        DrawScaled(pictures[i], Pictures[i], pixels, pitch);
+    };
     background.join();
-    DrawScaled(pictures[0], Pictures[0], pixels, pitch);
+    draw(0);
     reminders.join();
     for (int i = 1; i < PictureCount; ++i)
-        DrawScaled(pictures[i], Pictures[i], pixels, pitch);
+        draw(i);
     fonts.join();
-    if (!face) {
-        std::fprintf(stderr, "startup-reference: cannot load the label's font\n");
-        return 1;
-    }
-    DrawText(face, pixels, pitch);
+    if (!label.Face) Fail("cannot load the label's font");
 
     for (;;) {
         XEvent event;
@@ -293,8 +479,8 @@ int main() {
             break;
         }
     }
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
+    FT_Done_Face(label.Face);
+    FT_Done_FreeType(label.Library);
     FcFini();
     if (segment.shmaddr) {
         XShmDetach(display, &segment);
