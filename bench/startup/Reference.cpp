@@ -449,6 +449,9 @@ int main() {
     }
     auto* pixels = reinterpret_cast<std::uint32_t*>(image->data);
     const int pitch = image->bytes_per_line / 4;
+    // Its pages faulted in at once, while the pictures still decode, not one by one as it is drawn.
+    madvise(image->data, static_cast<std::size_t>(image->bytes_per_line) * Height,
+            MADV_POPULATE_WRITE);
 
     // The background covers the whole frame, so nothing needs clearing first.
     auto draw = [&](int i) {
