@@ -1,15 +1,18 @@
 // Start-up of any X11 program: the time from exec to its first frame on screen, and its peak
 // memory, over several runs, taken in turns. The program runs under the X server and window manager
-// of $DISPLAY (an EWMH manager: the program's window is found in its client list).
+// of $DISPLAY (an EWMH manager: the program's window is found in its client list), or, with
+// --no-wm, under the bare server: then its window is the first top-level one mapped, with the
+// child's _NET_WM_PID or none.
 //
-//   startup-harness [--runs N] [--timeout SECONDS] COMMAND...
+//   startup-harness [--runs N] [--timeout SECONDS] [--no-wm] COMMAND...
 //
 // Each COMMAND is one argument, a program and its arguments split at spaces. The first frame is
 // the first moment the program's window shows a pixel that is not black, the colour of a root
 // window behind a window that has not drawn yet (start Xvfb with -br): the server reports every
 // drawing into the window (DAMAGE) and the harness reads back the damaged pixels, so no polling
-// interval blurs the time. Then the window is closed through the window manager, as a user would,
-// and the program must end with status 0. Peak RSS is the program's VmHWM at its first frame; the
+// interval blurs the time. Then the window is closed through the window manager, as a user would
+// (without one, by sending it WM_DELETE_WINDOW as a manager would), and the program must end with
+// status 0. Peak RSS is the program's VmHWM at its first frame; the
 // rusage of wait4 would not do, as a spawned child takes the harness's own peak through exec.
 
 #include "bench/startup/ProgramUnderTest.h"
@@ -78,30 +81,35 @@ std::optional<int> Reap(pid_t pid, Clock::time_point deadline) {
 
 class Harness {
 public:
-    static Result<Harness, std::string> Create(Display* display);
+    static Result<Harness, std::string> Create(Display* display, bool withManager);
     Result<RunResult, std::string> Measure(const Command& command, std::chrono::seconds timeout);
 
 private:
-    explicit Harness(Display* display) : FDisplay(display), FRoot(DefaultRootWindow(display)) {}
+    Harness(Display* display, bool withManager)
+        : FDisplay(display), FRoot(DefaultRootWindow(display)), FWithManager(withManager) {}
 
     std::vector<::Window> ClientList();
     bool HasProperty(::Window window, Atom property);
     std::optional<unsigned long> PidOf(::Window window);
     bool ShowsDrawing(::Window window, XserverRegion damaged);
-    void CloseThroughManager(::Window window);
-    void WaitUntilUnlisted(::Window window, Clock::time_point deadline);
+    void Close(::Window window);
+    bool Lingers(::Window window);
+    void WaitUntilGone(::Window window, Clock::time_point deadline);
     void WaitForEvent(int milliseconds);
 
     Display* FDisplay;
     ::Window FRoot;
+    bool FWithManager;
     int FDamageEvent = 0;
     Atom FClientList = 0;
     Atom FWmPid = 0;
     Atom FCloseWindow = 0;
+    Atom FProtocols = 0;
+    Atom FDeleteWindow = 0;
 };
 
-Result<Harness, std::string> Harness::Create(Display* display) {
-    Harness harness(display);
+Result<Harness, std::string> Harness::Create(Display* display, bool withManager) {
+    Harness harness(display, withManager);
     int errorBase = 0;
     if (!XDamageQueryExtension(display, &harness.FDamageEvent, &errorBase))
         return std::string("the X server has no DAMAGE extension");
@@ -111,8 +119,11 @@ Result<Harness, std::string> Harness::Create(Display* display) {
     harness.FClientList = XInternAtom(display, "_NET_CLIENT_LIST", False);
     harness.FWmPid = XInternAtom(display, "_NET_WM_PID", False);
     harness.FCloseWindow = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
-    XSelectInput(display, harness.FRoot, PropertyChangeMask);
-    if (!harness.HasProperty(harness.FRoot, harness.FClientList))
+    harness.FProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    harness.FDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    // Without a manager, the root tells of every window mapped on it.
+    XSelectInput(display, harness.FRoot, withManager ? PropertyChangeMask : SubstructureNotifyMask);
+    if (withManager && !harness.HasProperty(harness.FRoot, harness.FClientList))
         return std::string("no EWMH window manager on this display (no _NET_CLIENT_LIST)");
     return harness;
 }
@@ -169,16 +180,25 @@ bool Harness::ShowsDrawing(::Window window, XserverRegion damaged) {
     return false;
 }
 
-// _NET_CLOSE_WINDOW: the manager then sends WM_DELETE_WINDOW, as for its close button.
-void Harness::CloseThroughManager(::Window window) {
+// _NET_CLOSE_WINDOW: the manager then sends WM_DELETE_WINDOW, as for its close button. Without
+// a manager, the harness sends that itself.
+void Harness::Close(::Window window) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = FCloseWindow;
     event.xclient.format = 32;
-    event.xclient.data.l[0] = CurrentTime;
-    event.xclient.data.l[1] = 2; // from a pager, that is, from the user
-    XSendEvent(FDisplay, FRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    if (FWithManager) {
+        event.xclient.message_type = FCloseWindow;
+        event.xclient.data.l[0] = CurrentTime;
+        event.xclient.data.l[1] = 2; // from a pager, that is, from the user
+        XSendEvent(FDisplay, FRoot, False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &event);
+    } else {
+        event.xclient.message_type = FProtocols;
+        event.xclient.data.l[0] = static_cast<long>(FDeleteWindow);
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(FDisplay, window, False, NoEventMask, &event);
+    }
     XFlush(FDisplay);
 }
 
@@ -187,12 +207,21 @@ void Harness::WaitForEvent(int milliseconds) {
     poll(&connection, 1, milliseconds);
 }
 
+// Whether the window manager still lists `window`, or, without one, the window still exists.
+bool Harness::Lingers(::Window window) {
+    if (!FWithManager) {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(FDisplay, window, &attributes) != 0;
+    }
+    const std::vector<::Window> listed = ClientList();
+    return std::find(listed.begin(), listed.end(), window) != listed.end();
+}
+
 // The server hands a new client the ids of one that has gone, so the next run's window can have
-// this one's id: it must have left the client list, or it would pass for an old window.
-void Harness::WaitUntilUnlisted(::Window window, Clock::time_point deadline) {
+// this one's id: it must be gone, or it would pass for an old window.
+void Harness::WaitUntilGone(::Window window, Clock::time_point deadline) {
     for (;;) {
-        const std::vector<::Window> listed = ClientList();
-        if (std::find(listed.begin(), listed.end(), window) == listed.end()) return;
+        if (!Lingers(window)) return;
         if (Clock::now() >= deadline) return;
         while (XPending(FDisplay)) {
             XEvent event;
@@ -204,7 +233,7 @@ void Harness::WaitUntilUnlisted(::Window window, Clock::time_point deadline) {
 
 Result<RunResult, std::string> Harness::Measure(const Command& command,
                                                 std::chrono::seconds timeout) {
-    const std::vector<::Window> before = ClientList();
+    const std::vector<::Window> before = FWithManager ? ClientList() : std::vector<::Window>{};
     std::set<::Window> seen(before.begin(), before.end());
     std::vector<Damage> damages;
     const XserverRegion damaged = XFixesCreateRegion(FDisplay, nullptr, 0);
@@ -242,6 +271,8 @@ Result<RunResult, std::string> Harness::Measure(const Command& command,
             if (event.type == PropertyNotify && event.xproperty.atom == FClientList) {
                 for (::Window window : ClientList())
                     if (seen.insert(window).second) watch(window);
+            } else if (event.type == MapNotify && !FWithManager && !event.xmap.override_redirect) {
+                if (seen.insert(event.xmap.window).second) watch(event.xmap.window);
             } else if (event.type == FDamageEvent + XDamageNotify) {
                 const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(event);
                 XDamageSubtract(FDisplay, notify.damage, None, damaged);
@@ -267,9 +298,9 @@ Result<RunResult, std::string> Harness::Measure(const Command& command,
     XFixesDestroyRegion(FDisplay, damaged);
     std::optional<int> status;
     if (shown) {
-        CloseThroughManager(shown);
+        Close(shown);
         status = Reap(pid, Clock::now() + timeout);
-        WaitUntilUnlisted(shown, Clock::now() + timeout);
+        WaitUntilGone(shown, Clock::now() + timeout);
     } else if (!ended) {
         Reap(pid, Clock::now()); // kills it
     }
@@ -307,7 +338,8 @@ Command ParseCommand(const std::string& text) {
 }
 
 [[noreturn]] void Usage() {
-    std::fprintf(stderr, "usage: startup-harness [--runs N] [--timeout SECONDS] COMMAND...\n");
+    std::fprintf(stderr,
+                 "usage: startup-harness [--runs N] [--timeout SECONDS] [--no-wm] COMMAND...\n");
     std::exit(2);
 }
 
@@ -316,6 +348,7 @@ Command ParseCommand(const std::string& text) {
 int main(int argc, char** argv) {
     int runs = 10;
     int timeoutSeconds = 10;
+    bool withManager = true;
     std::vector<Command> commands;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -323,6 +356,8 @@ int main(int argc, char** argv) {
             runs = std::atoi(argv[++i]);
         else if (argument == "--timeout" && i + 1 < argc)
             timeoutSeconds = std::atoi(argv[++i]);
+        else if (argument == "--no-wm")
+            withManager = false;
         else if (argument.rfind("--", 0) == 0)
             Usage();
         else if (Command command = ParseCommand(argument); !command.Words.empty())
@@ -338,7 +373,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     XSetErrorHandler(IgnoreXError);
-    Result<Harness, std::string> created = Harness::Create(display);
+    Result<Harness, std::string> created = Harness::Create(display, withManager);
     if (!created) {
         std::fprintf(stderr, "startup-harness: %s\n", created.Error().c_str());
         return 1;

@@ -1,37 +1,44 @@
 #!/usr/bin/env bash
 # The start-up table: the floor, the reference and any programs given, each started N times
 # under a fresh Xvfb (black root, so a window that has not drawn yet shows black) and openbox.
+# With --no-wm there is no window manager, as on a bare server. With --cpus LIST the programs
+# (and the harness, whose children they are) run on those processors only, as taskset takes them.
 # With --wayland, the Wayland floor and the programs given are then measured as Wayland clients
 # of a headless sway too.
 #
-#   bench/startup/run.sh BUILD-DIR [--runs N] [--wayland] [COMMAND]...
+#   bench/startup/run.sh BUILD-DIR [--runs N] [--no-wm] [--cpus LIST] [--wayland] [COMMAND]...
 #
-# e.g. bench/startup/run.sh build/release --runs 20 build/release/app/a/fridgeboard-a
+# e.g. bench/startup/run.sh build/release --runs 20 --no-wm --cpus 0-3 build/release/app/fridgeboard-a
 # BUILD-DIR must have been configured with -DFB_BENCH=ON.
 
 set -u
+usage="usage: run.sh BUILD-DIR [--runs N] [--no-wm] [--cpus LIST] [--wayland] [COMMAND]..."
 if (($# < 1)); then
-    echo "usage: run.sh BUILD-DIR [--runs N] [COMMAND]..." >&2
+    echo "$usage" >&2
     exit 2
 fi
 build=$(cd "$1" && pwd) || exit 2
 shift
 runs=20
-if [[ ${1:-} == --runs ]]; then
-    runs=$2
-    shift 2
-fi
 wayland=0
-if [[ ${1:-} == --wayland ]]; then
-    wayland=1
+harness_options=()
+pin=()
+while [[ ${1:-} == --* ]]; do
+    case $1 in
+    --runs) runs=$2 && shift ;;
+    --no-wm) export XSESSION_NO_WM=1 && harness_options+=(--no-wm) ;;
+    --cpus) pin=(taskset -c "$2") && shift ;;
+    --wayland) wayland=1 ;;
+    *) echo "$usage" >&2 && exit 2 ;;
+    esac
     shift
-fi
+done
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tests/x11/xsession.sh"
 xsession_start -br || exit 1
 
 bin=$build/bench/startup
-"$bin/startup-harness" --runs "$runs" \
+"${pin[@]}" "$bin/startup-harness" --runs "$runs" "${harness_options[@]}" \
     "$bin/startup-floor 518x553" "$bin/startup-reference" "$@" || status=$?
 ((wayland && $# > 0)) || exit "${status:-0}"
 
@@ -39,6 +46,6 @@ xsession_stop
 source "$here/../../tests/wayland/swaysession.sh"
 unset DISPLAY
 sway_start || exit 1
-python3 "$here/wayland_harness.py" --runs "$runs" "$bin/startup-wayland-floor 518x553" "$@" ||
-    status=$?
+"${pin[@]}" python3 "$here/wayland_harness.py" --runs "$runs" \
+    "$bin/startup-wayland-floor 518x553" "$@" || status=$?
 exit "${status:-0}"

@@ -18,6 +18,7 @@
 #                                      EXIT trap of its own calls it from there.
 #   XSESSION_DIR                       a scratch folder removed with the session.
 #   XSESSION_TIMEOUT                   seconds for every wait here (default 10).
+#   XSESSION_NO_WM=1                   (set before xsession_start) the bare server, no openbox.
 
 XSESSION_TIMEOUT=${XSESSION_TIMEOUT:-10}
 # A Wayland desktop around the tests must not draw programs that prefer Wayland away from X.
@@ -90,6 +91,7 @@ xsession_try_start() {
         return 1
     fi
     export DISPLAY=":$(head -n1 "$XSESSION_DIR/display")"
+    [[ ${XSESSION_NO_WM:-} == 1 ]] && return 0
 
     mkdir -p "$XSESSION_DIR/config" "$XSESSION_DIR/cache"
     # Its own config and cache folders, so that only the system's default rc.xml applies.
