@@ -28,9 +28,6 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +36,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -131,10 +131,11 @@ bool Is420(const jpeg_decompress_struct& codec) {
 bool Decode(const char* name, Picture& picture) {
     const std::string path = std::string(FB_ASSETS_DIR "/") + name;
     const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return false;
     struct stat status {};
-    if (file < 0 || fstat(file, &status) != 0) return false;
-    const auto size = static_cast<std::size_t>(status.st_size);
-    void* bytes = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file, 0);
+    const auto size = fstat(file, &status) == 0 ? static_cast<std::size_t>(status.st_size) : 0;
+    void* bytes =
+        size ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file, 0) : MAP_FAILED;
     close(file);
     if (bytes == MAP_FAILED) return false;
     jpeg_decompress_struct codec{};
@@ -456,7 +457,8 @@ int main() {
     // The background covers the whole frame, so nothing needs clearing first.
     auto draw = [&](int i) {
         if (!decoded[i] || !Shrinks(pictures[i], Pictures[i]))
-            Fail((Pictures[i].File + std::string(" is not a 4:2:0 JPEG larger than its place"))
+            Fail((Pictures[i].File +
+                  std::string(": not a readable 4:2:0 JPEG larger than its place"))
                      .c_str());
         DrawScaled(pictures[i], Pictures[i], pixels, pitch);
     };
