@@ -300,10 +300,12 @@ AcrossTable AcrossTableFor(const Filter& filter) {
 }
 
 // A row filtered down (with a few groups of slack at its end) filtered across into `width` 8.7
-// samples.
+// samples. FixedGroups > 0 unrolls the groups: every board picture has one or two.
+template <int FixedGroups>
 void FilterAcross(const std::int16_t* row, const AcrossTable& across, int width,
                   std::int16_t* out) {
     constexpr int Half = 1 << 13;
+    const int groups = FixedGroups > 0 ? FixedGroups : across.Groups;
     int x = 0;
 #ifdef __SSE2__
     // Pixels p and p + 1: two 32-bit sums each, in that order.
@@ -312,7 +314,7 @@ void FilterAcross(const std::int16_t* row, const AcrossTable& across, int width,
         const std::int16_t* right = row + across.First[p + 1];
         const std::int16_t* weights = &across.Weights[across.At(p, 0)];
         __m128i sums = _mm_setzero_si128();
-        for (int g = 0; g < across.Groups; ++g) {
+        for (int g = 0; g < groups; ++g) {
             const __m128i samples = _mm_unpacklo_epi64(
                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(left + g * Group)),
                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(right + g * Group)));
@@ -337,9 +339,21 @@ void FilterAcross(const std::int16_t* row, const AcrossTable& across, int width,
 #endif
     for (; x < width; ++x) {
         std::int32_t sum = Half;
-        for (int t = 0; t < across.Groups * Group; ++t)
+        for (int t = 0; t < groups * Group; ++t)
             sum += row[across.First[x] + t] * across.Weights[across.At(x, t / Group) + t % Group];
         out[x] = static_cast<std::int16_t>(sum >> 14);
+    }
+}
+
+void FilterAcross(const std::int16_t* row, const AcrossTable& across, int width,
+                  std::int16_t* out) {
+    switch (across.Groups) {
+    case 1:
+        return FilterAcross<1>(row, across, width, out);
+    case 2:
+        return FilterAcross<2>(row, across, width, out);
+    default:
+        return FilterAcross<0>(row, across, width, out);
     }
 }
 
