@@ -7,9 +7,9 @@
 // Meanwhile the main thread opens the display, maps the window and makes a shared-memory frame,
 // then scales each picture into it as soon as its decode is done: every plane averaged over the
 // exact area each destination pixel covers (the board's quality, chroma first doubled the way
-// decoders do it), the samples turned into colours only at the destination's pixels. The label
-// comes last, once its face is ready, and the whole frame goes to the server in one put, so no
-// partial frame ever shows.
+// decoders do it), the samples turned into colours only at the destination's pixels. The whole
+// frame goes to the server in one put, so no partial frame ever shows. The label's face is
+// opened too, but the frame does not wait for it: nothing of the label shows in it.
 //
 //   startup-reference
 
@@ -58,8 +58,8 @@ constexpr int PictureCount = sizeof Pictures / sizeof Pictures[0];
 
 // The label's font as the board asks for it: bold, 32 pixels, the default character set. Its
 // caption is empty until a picture is clicked, and on X11 a label is see-through, so the first
-// frame shows nothing of it; but the label sizes itself to its text in that face (a space for no
-// text), so the frame waits for the face, as the board's does.
+// frame shows nothing of it, and the board does not wait for the face to draw that frame. The face
+// is still opened at once, as the first click needs it.
 struct LabelFace {
     FT_Library Library = nullptr;
     FT_Face Face = nullptr;
@@ -481,8 +481,6 @@ int main() {
     reminders.join();
     for (int i = 1; i < PictureCount; ++i)
         draw(i);
-    fonts.join();
-    if (!label.Face) Fail("cannot load the label's font");
 
     for (;;) {
         XEvent event;
@@ -493,11 +491,16 @@ int main() {
             else
                 XPutImage(display, window, gc, image, 0, 0, 0, 0, Width, Height);
             XFlush(display);
+            if (fonts.joinable()) {
+                fonts.join();
+                if (!label.Face) Fail("cannot load the label's font");
+            }
         } else if (event.type == ClientMessage &&
                    static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
             break;
         }
     }
+    if (fonts.joinable()) fonts.join(); // closed before its first frame
     FT_Done_Face(label.Face);
     FT_Done_FreeType(label.Library);
     FcFini();

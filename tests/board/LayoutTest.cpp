@@ -105,10 +105,10 @@ TEST(Label, EditionBStartsWithItsNameInItsOwnFont) {
     EXPECT_FALSE(board->Label->ParentFont());
 }
 
-// The label measures itself only when its size is first needed, here by the first paint (the
-// window paints when shown): that paint draws it at its measured size and leaves nothing to
-// paint again.
-TEST(Label, FirstPaintMeasuresItAndLeavesNothingBehind) {
+// The label measures itself only when its size is first needed: by the first paint (the window
+// paints when shown) where it draws anything, else when asked. Either way that paint leaves
+// nothing to paint again, and the size is its text's.
+TEST(Label, FirstPaintLeavesNothingBehindAndItsSizeIsItsTexts) {
     for (const EditionId edition : {EditionId::A, EditionId::B}) {
         auto board = MakeBoard(edition);
         EXPECT_EQ(board->Window().PendingDamage(), TRect{}) << Name(edition);

@@ -65,6 +65,8 @@ public:
     // Whether painting covers every pixel of the control's rectangle, so what lies beneath
     // need not be painted.
     virtual bool IsOpaque() { return false; }
+    // Whether painting would leave every pixel as it was, so it can be skipped.
+    virtual bool DrawsNothing() const { return false; }
     // A completed left click on this control.
     virtual void Click();
     void Invalidate();

@@ -197,7 +197,7 @@ void TCustomForm::PaintClient(Raster::Bitmap& surface, const TRect& damage) {
     }
     for (std::size_t i = first; i < controls.size(); ++i) {
         TControl* control = controls[i];
-        if (!control->Visible()) continue;
+        if (!control->Visible() || control->DrawsNothing()) continue;
         control->SettleSize(canvas.Clip());
         Graphics::Canvas controlCanvas(surface, canvas.Clip().Intersect(control->BoundsRect()));
         if (!controlCanvas.Clip().IsEmpty()) control->Paint(controlCanvas);

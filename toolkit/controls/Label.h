@@ -27,6 +27,8 @@ public:
     bool IsTransparent() const;
 
     void Paint(Graphics::Canvas& canvas) override;
+    // See-through with no text: nothing to draw, and no need to wait for the font to size it.
+    bool DrawsNothing() const override { return IsTransparent() && FCaption.IsEmpty(); }
     void Loaded() override { AdjustBounds(); }
 
 protected:
