@@ -379,113 +379,137 @@ private:
     std::vector<const std::uint8_t*> FWindow;
 };
 
-// Chroma at luma columns [first, end), doubled as JPEG decoders do: 3/4 of the nearer sample and
-// 1/4 of the next one on the column's side, the edge samples repeated. `row` has `width` samples.
-void DoubleAcross(const std::uint16_t* row, int width, int first, int end, std::uint16_t* out) {
-    auto at = [&](int i) {
-        const int nearer = std::min(i / 2, width - 1);
-        const int other = std::clamp(i % 2 ? nearer + 1 : nearer - 1, 0, width - 1);
-        out[i] = static_cast<std::uint16_t>((3 * row[nearer] + row[other] + 2) >> 2);
-    };
-    // The pairs whose samples all lie inside in one plain loop, the edges apart.
-    const int firstPair = std::max(first / 2 + 1, 1);
-    const int endPair = std::min((end + 1) / 2 - 1, width - 1);
-    int i = first;
-    for (; i < std::min(end, 2 * firstPair); ++i)
-        at(i);
-    for (int j = firstPair; j < endPair; ++j) {
-        const int nearer = 3 * row[j] + 2;
-        out[2 * j] = static_cast<std::uint16_t>((nearer + row[j - 1]) >> 2);
-        out[2 * j + 1] = static_cast<std::uint16_t>((nearer + row[j + 1]) >> 2);
-    }
-    for (i = std::max(i, 2 * endPair); i < end; ++i)
-        at(i);
-}
+// JFIF's YCbCr to RGB, in 16-bit steps that vector code takes eight or sixteen samples at a time,
+// and the same steps one sample at a time for the edges and where there is no vector form. The
+// samples are taken to 8.7 fixed point, so that they and the centred chroma fit signed 16 bits;
+// each factor is 1 plus or just its fraction, in 0.15 fixed point, multiplied with rounding.
+namespace Ycc16 {
+constexpr int Top = 255 << 7;
+constexpr std::int16_t RedFromCr = 13173;   // 1.402 - 1
+constexpr std::int16_t GreenFromCb = 11277; // 0.344136
+constexpr std::int16_t GreenFromCr = 23401; // 0.714136
+constexpr std::int16_t BlueFromCb = 25297;  // 1.772 - 1
 
-// JFIF's YCbCr to RGB on 8.8 samples, factors in 2.14 fixed point, into the four 8.8 channels of
-// opaque pixels in the memory order of a pixel word. Plain integer steps, which compilers turn
-// into vector code; AVX2 doubles its width where the processor has it.
-__attribute__((always_inline)) inline void ConvertBody(const std::uint16_t* luma,
-                                                       const std::uint16_t* blue,
-                                                       const std::uint16_t* red, int first, int end,
-                                                       std::uint16_t* channels) {
-    constexpr int Top = 255 << 8;
-    constexpr int Half = 1 << 13;
+inline int Saturated(int value) {
+    return std::clamp(value, -32768, 32767);
+}
+inline int RoundedProduct(int sample, int factor) {
+    return (sample * factor + (1 << 14)) >> 15;
+}
+// Chroma at luma column i from a row of `width` 8.8 samples, doubled as JPEG decoders do: about
+// 3/4 of the nearer sample and 1/4 of the next one on the column's side, the edge samples
+// repeated; taken as the average of the nearer one and the average of both.
+inline int DoubledAt(const std::uint16_t* row, int width, int i) {
+    const int nearer = row[std::min(i / 2, width - 1)];
+    const int other = row[std::clamp(i % 2 ? i / 2 + 1 : i / 2 - 1, 0, width - 1)];
+    return (nearer + ((nearer + other + 1) >> 1) + 1) >> 1;
+}
+inline int Centred(int chroma) {
+    return (chroma - (128 << 8)) >> 1;
+}
+inline std::uint16_t Level(int value) {
+    return static_cast<std::uint16_t>(std::clamp(value, 0, Top) << 1);
+}
+} // namespace Ycc16
+
+// Into the four 8.8 channels of opaque pixels in the memory order of a pixel word, luma columns
+// [first, end); the chroma rows are at half resolution, `chromaWidth` samples.
+void ConvertPlain(const std::uint16_t* luma, const std::uint16_t* blue, const std::uint16_t* red,
+                  int chromaWidth, int first, int end, std::uint16_t* channels) {
+    using namespace Ycc16;
     constexpr bool Little = std::endian::native == std::endian::little;
     for (int i = first; i < end; ++i) {
-        const int y = luma[i];
-        const int b = blue[i] - (128 << 8);
-        const int r = red[i] - (128 << 8);
-        const int red8 = std::clamp(y + ((22970 * r + Half) >> 14), 0, Top);
-        const int green8 = std::clamp(y + ((-5638 * b - 11700 * r + Half) >> 14), 0, Top);
-        const int blue8 = std::clamp(y + ((29032 * b + Half) >> 14), 0, Top);
+        const int y = luma[i] >> 1;
+        const int b = Centred(DoubledAt(blue, chromaWidth, i));
+        const int r = Centred(DoubledAt(red, chromaWidth, i));
+        const int red7 = Saturated(y + r + RoundedProduct(r, RedFromCr));
+        const int green7 =
+            Saturated(y - (RoundedProduct(b, GreenFromCb) + RoundedProduct(r, GreenFromCr)));
+        const int blue7 = Saturated(y + b + RoundedProduct(b, BlueFromCb));
         std::uint16_t* pixel = channels + static_cast<std::ptrdiff_t>(i) * Channels;
-        pixel[Little ? 0 : 3] = static_cast<std::uint16_t>(blue8);
-        pixel[Little ? 1 : 2] = static_cast<std::uint16_t>(green8);
-        pixel[Little ? 2 : 1] = static_cast<std::uint16_t>(red8);
-        pixel[Little ? 3 : 0] = static_cast<std::uint16_t>(Top);
+        pixel[Little ? 0 : 3] = Level(blue7);
+        pixel[Little ? 1 : 2] = Level(green7);
+        pixel[Little ? 2 : 1] = Level(red7);
+        pixel[Little ? 3 : 0] = Level(Top);
     }
-}
-
-using ConvertKernel = void (*)(const std::uint16_t*, const std::uint16_t*, const std::uint16_t*,
-                               int, int, std::uint16_t*);
-
-void ConvertPlain(const std::uint16_t* luma, const std::uint16_t* blue, const std::uint16_t* red,
-                  int first, int end, std::uint16_t* channels) {
-    ConvertBody(luma, blue, red, first, end, channels);
 }
 
 #ifdef FB_SCALER_X86
-__attribute__((target("avx2"))) inline __m256i WidenedSamples(const std::uint16_t* p) {
-    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+// DoubledAt for the sixteen luma columns from even `i` on, whose chroma samples i/2 - 1 to
+// i/2 + 8 all lie inside the row.
+__attribute__((target("avx2"))) inline __m256i DoubledAvx2(const std::uint16_t* row, int i) {
+    auto at = [row](int j) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + j)); };
+    const int j = i / 2;
+    const __m128i nearer = at(j);
+    const __m128i before = at(j - 1);
+    const __m128i after = at(j + 1);
+    const __m256i nearers =
+        _mm256_set_m128i(_mm_unpackhi_epi16(nearer, nearer), _mm_unpacklo_epi16(nearer, nearer));
+    const __m256i others =
+        _mm256_set_m128i(_mm_unpackhi_epi16(before, after), _mm_unpacklo_epi16(before, after));
+    return _mm256_avg_epu16(nearers, _mm256_avg_epu16(nearers, others));
 }
 
-// Luma plus the rounded 2.14 sum, clamped to the 8.8 range.
-__attribute__((target("avx2"))) inline __m256i Level(__m256i y, __m256i sum) {
-    const __m256i value = _mm256_add_epi32(
-        y, _mm256_srai_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(1 << 13)), 14));
-    return _mm256_min_epi32(_mm256_max_epi32(value, _mm256_setzero_si256()),
-                            _mm256_set1_epi32(255 << 8));
+__attribute__((target("avx2"))) inline __m256i CentredAvx2(__m256i chroma) {
+    return _mm256_srai_epi16(_mm256_xor_si256(chroma, _mm256_set1_epi16(-0x8000)), 1);
 }
 
-__attribute__((target("avx2"))) inline __m128i Narrowed(__m256i v) {
-    return _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+__attribute__((target("avx2"))) inline __m256i LevelAvx2(__m256i value) {
+    const __m256i clamped = _mm256_min_epi16(_mm256_max_epi16(value, _mm256_setzero_si256()),
+                                             _mm256_set1_epi16(Ycc16::Top));
+    return _mm256_slli_epi16(clamped, 1);
 }
 
-// Eight pixels at a time, the same integers as ConvertBody; x86 is little-endian.
+// Sixteen pixels at a time, the same integers as ConvertPlain; x86 is little-endian.
 __attribute__((target("avx2"))) void ConvertAvx2(const std::uint16_t* luma,
                                                  const std::uint16_t* blue,
-                                                 const std::uint16_t* red, int first, int end,
-                                                 std::uint16_t* channels) {
-    const __m256i centre = _mm256_set1_epi32(128 << 8);
-    int i = first;
-    for (; i + 8 <= end; i += 8) {
-        const __m256i y = WidenedSamples(luma + i);
-        const __m256i b = _mm256_sub_epi32(WidenedSamples(blue + i), centre);
-        const __m256i r = _mm256_sub_epi32(WidenedSamples(red + i), centre);
-        const __m256i red8 = Level(y, _mm256_mullo_epi32(r, _mm256_set1_epi32(22970)));
-        const __m256i green8 =
-            Level(y, _mm256_sub_epi32(_mm256_mullo_epi32(b, _mm256_set1_epi32(-5638)),
-                                      _mm256_mullo_epi32(r, _mm256_set1_epi32(11700))));
-        const __m256i blue8 = Level(y, _mm256_mullo_epi32(b, _mm256_set1_epi32(29032)));
-        const __m128i b16 = Narrowed(blue8);
-        const __m128i g16 = Narrowed(green8);
-        const __m128i r16 = Narrowed(red8);
-        const __m128i a16 = _mm_set1_epi16(static_cast<short>(255 << 8));
-        const __m128i bgLow = _mm_unpacklo_epi16(b16, g16);
-        const __m128i bgHigh = _mm_unpackhi_epi16(b16, g16);
-        const __m128i raLow = _mm_unpacklo_epi16(r16, a16);
-        const __m128i raHigh = _mm_unpackhi_epi16(r16, a16);
+                                                 const std::uint16_t* red, int chromaWidth,
+                                                 int first, int end, std::uint16_t* channels) {
+    using namespace Ycc16;
+    // The edge columns, whose chroma repeats, one at a time: those before the first even column
+    // past the first chroma sample, and those past the last sixteen that need no sample beyond
+    // the last. In between, sixteen at a time, the last sixteen overlapping those before.
+    const int vectorFirst = std::max(first + first % 2, 2);
+    const int vectorEnd = std::min(end, 2 * chromaWidth - 2) & ~1;
+    if (vectorEnd - vectorFirst < 16)
+        return ConvertPlain(luma, blue, red, chromaWidth, first, end, channels);
+    ConvertPlain(luma, blue, red, chromaWidth, first, vectorFirst, channels);
+    ConvertPlain(luma, blue, red, chromaWidth, vectorEnd, end, channels);
+    const __m256i alpha = _mm256_set1_epi16(static_cast<short>(Top << 1));
+    for (int i = vectorFirst; i < vectorEnd; i += 16) {
+        i = std::min(i, vectorEnd - 16);
+        const __m256i y =
+            _mm256_srli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma + i)), 1);
+        const __m256i b = CentredAvx2(DoubledAvx2(blue, i));
+        const __m256i r = CentredAvx2(DoubledAvx2(red, i));
+        const __m256i red7 = LevelAvx2(_mm256_adds_epi16(
+            y, _mm256_add_epi16(r, _mm256_mulhrs_epi16(r, _mm256_set1_epi16(RedFromCr)))));
+        const __m256i green7 = LevelAvx2(_mm256_subs_epi16(
+            y, _mm256_add_epi16(_mm256_mulhrs_epi16(b, _mm256_set1_epi16(GreenFromCb)),
+                                _mm256_mulhrs_epi16(r, _mm256_set1_epi16(GreenFromCr)))));
+        const __m256i blue7 = LevelAvx2(_mm256_adds_epi16(
+            y, _mm256_add_epi16(b, _mm256_mulhrs_epi16(b, _mm256_set1_epi16(BlueFromCb)))));
+        // Interleaved within each 128-bit half: pixels 0-1 and 8-9, 2-3 and 10-11, and so on.
+        const __m256i bgLow = _mm256_unpacklo_epi16(blue7, green7);
+        const __m256i bgHigh = _mm256_unpackhi_epi16(blue7, green7);
+        const __m256i raLow = _mm256_unpacklo_epi16(red7, alpha);
+        const __m256i raHigh = _mm256_unpackhi_epi16(red7, alpha);
+        const __m256i p0 = _mm256_unpacklo_epi32(bgLow, raLow);
+        const __m256i p2 = _mm256_unpackhi_epi32(bgLow, raLow);
+        const __m256i p4 = _mm256_unpacklo_epi32(bgHigh, raHigh);
+        const __m256i p6 = _mm256_unpackhi_epi32(bgHigh, raHigh);
         auto* out =
-            reinterpret_cast<__m128i*>(channels + static_cast<std::ptrdiff_t>(i) * Channels);
-        _mm_storeu_si128(out, _mm_unpacklo_epi32(bgLow, raLow));
-        _mm_storeu_si128(out + 1, _mm_unpackhi_epi32(bgLow, raLow));
-        _mm_storeu_si128(out + 2, _mm_unpacklo_epi32(bgHigh, raHigh));
-        _mm_storeu_si128(out + 3, _mm_unpackhi_epi32(bgHigh, raHigh));
+            reinterpret_cast<__m256i*>(channels + static_cast<std::ptrdiff_t>(i) * Channels);
+        _mm256_storeu_si256(out, _mm256_permute2x128_si256(p0, p2, 0x20));
+        _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(p4, p6, 0x20));
+        _mm256_storeu_si256(out + 2, _mm256_permute2x128_si256(p0, p2, 0x31));
+        _mm256_storeu_si256(out + 3, _mm256_permute2x128_si256(p4, p6, 0x31));
     }
-    ConvertBody(luma, blue, red, i, end, channels);
 }
 #endif
+
+using ConvertKernel = void (*)(const std::uint16_t*, const std::uint16_t*, const std::uint16_t*,
+                               int, int, int, std::uint16_t*);
 
 ConvertKernel ConvertKernelForThisProcessor() {
 #ifdef FB_SCALER_X86
@@ -497,8 +521,9 @@ ConvertKernel ConvertKernelForThisProcessor() {
 
 } // namespace
 
-// Down first, each plane at its own resolution; then chroma doubled across and the three turned
-// into a row of colour channels at the luma's columns, which the pass across of a bitmap takes.
+// Down first, each plane at its own resolution; then the three turned into a row of colour
+// channels at the luma's columns, chroma doubled on the way, which the pass across of a bitmap
+// takes.
 void ScalePicturePart(const YCbCrPicture& source, TSize size, const TRect& part,
                       Bitmap& destination, TPoint at) {
     const Plane& y = source.Y;
@@ -520,13 +545,10 @@ void ScalePicturePart(const YCbCrPicture& source, TSize size, const TRect& part,
     PlaneRows red(source.Cr, chromaDown, firstChroma, endChroma);
     const ConvertKernel convert = ConvertKernelForThisProcessor();
     std::vector<std::uint16_t> channels((static_cast<std::size_t>(y.Width) + 1) * Channels, 0);
-    std::vector<std::uint16_t> blueDoubled(static_cast<std::size_t>(y.Width));
-    std::vector<std::uint16_t> redDoubled(static_cast<std::size_t>(y.Width));
     for (int row = part.Top; row < part.Bottom; ++row) {
         const std::uint16_t* l = luma.Row(kernels, row);
-        DoubleAcross(blue.Row(kernels, row), cb.Width, firstColumn, endColumn, blueDoubled.data());
-        DoubleAcross(red.Row(kernels, row), cb.Width, firstColumn, endColumn, redDoubled.data());
-        convert(l, blueDoubled.data(), redDoubled.data(), firstColumn, endColumn, channels.data());
+        convert(l, blue.Row(kernels, row), red.Row(kernels, row), cb.Width, firstColumn, endColumn,
+                channels.data());
         blendAcross(channels.data(), across.Offsets.data() + part.Left,
                     across.Weights.data() + static_cast<std::size_t>(part.Left) * 8 * across.Pairs,
                     across.Pairs, part.Width(),
