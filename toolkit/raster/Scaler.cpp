@@ -467,7 +467,7 @@ __attribute__((target("avx2"))) inline __m256i LevelAvx2(__m256i value) {
     const __m256i clamped = _mm256_min_epi16(_mm256_max_epi16(value, _mm256_setzero_si256()),
                                              _mm256_set1_epi16(Ycc16::Top));
     if constexpr (sizeof(Sample) == 1)
-        return _mm256_srli_epi16(_mm256_add_epi16(clamped, _mm256_set1_epi16(1 << 6)), 7);
+        return _mm256_mulhrs_epi16(clamped, _mm256_set1_epi16(256)); // (clamped + 64) >> 7
     else
         return _mm256_slli_epi16(clamped, 1);
 }
@@ -598,7 +598,8 @@ BlendTwo(const std::uint8_t* row, const std::size_t* offsets, const std::int8_t*
     const __m128i sums =
         _mm_maddubs_epi16(_mm_shuffle_epi8(pairs, sideBySide),
                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 8 * x)));
-    return _mm_srli_epi16(_mm_add_epi16(sums, _mm_set1_epi16(BlendTotal / 2)), 6);
+    // (sums + 32) >> 6 in one step: (sums * 512 + 2^14) >> 15.
+    return _mm_mulhrs_epi16(sums, _mm_set1_epi16(512));
 }
 
 __attribute__((target("avx2"))) void BlendPairsAvx2(const std::uint8_t* row,
