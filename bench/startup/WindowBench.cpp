@@ -268,6 +268,11 @@ std::optional<Figures> Measure(Display* display, int damageEvent,
     const ::Window window = FindWindow(display, *pid, managed);
     std::optional<Figures> figures;
     if (window) {
+        // Placed further right or down, the window would reach past the screen at 3840x2160, and
+        // the server reports drawing only where it shows.
+        XMoveWindow(display, window, 0, 0);
+        XSync(display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         XWindowAttributes attributes{};
         XGetWindowAttributes(display, window, &attributes);
         const int width = attributes.width;
