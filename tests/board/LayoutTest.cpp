@@ -105,6 +105,22 @@ TEST(Label, EditionBStartsWithItsNameInItsOwnFont) {
     EXPECT_FALSE(board->Label->ParentFont());
 }
 
+// The label measures itself only when its size is first needed, here by the first paint (the
+// window paints when shown): that paint draws it at its measured size and leaves nothing to
+// paint again.
+TEST(Label, FirstPaintMeasuresItAndLeavesNothingBehind) {
+    for (const EditionId edition : {EditionId::A, EditionId::B}) {
+        auto board = MakeBoard(edition);
+        EXPECT_EQ(board->Window().PendingDamage(), TRect{}) << Name(edition);
+        const TLabel& label = *board->Label;
+        const std::u32string shown = edition == EditionId::A ? U" " : U"Label1";
+        const Text::TextExtent extent = label.Font().Handle().Measure(shown);
+        EXPECT_EQ(label.BoundsRect(),
+                  TRect::FromBounds(label.Left(), label.Top(), extent.Width, extent.Height))
+            << Name(edition);
+    }
+}
+
 TEST(Label, EditionAIsOpaqueWhiteOnlyWithoutVisualStyles) {
     for (bool styles : {true, false}) {
         auto board = MakeBoard(EditionId::A, 96, styles);

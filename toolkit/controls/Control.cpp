@@ -140,6 +140,17 @@ void TControl::ScaleBy(int multiplier, int divider) {
     }
 }
 
+void TControl::SettleSize(const TRect& painting) {
+    if (!FSizeDeferred) return;
+    FSizeDeferred = false;
+    const TRect old = FBounds;
+    const TSize size = MeasuredSize();
+    FBounds = TRect::FromBounds(old.Left, old.Top, size.Width, size.Height);
+    if (!FParent || !FVisible || FBounds == old) return;
+    const TRect changed = old.Union(FBounds);
+    if (changed.Intersect(painting) != changed) FParent->InvalidateRect(changed);
+}
+
 TWinControl::~TWinControl() {
     while (!FControls.empty())
         FControls.back()->SetParent(nullptr);

@@ -20,9 +20,12 @@ public:
 
     int Left() const { return FBounds.Left; }
     int Top() const { return FBounds.Top; }
-    int Width() const { return FBounds.Width(); }
-    int Height() const { return FBounds.Height(); }
-    const TRect& BoundsRect() const { return FBounds; }
+    int Width() const { return BoundsRect().Width(); }
+    int Height() const { return BoundsRect().Height(); }
+    const TRect& BoundsRect() const {
+        if (FSizeDeferred) const_cast<TControl*>(this)->SettleSize({});
+        return FBounds;
+    }
     void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
     void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
     void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
@@ -67,6 +70,9 @@ public:
     void Invalidate();
     // Positions, sizes and font heights times multiplier / divider.
     virtual void ScaleBy(int multiplier, int divider);
+    // Takes the size deferred by DeferSize; asks for a repaint of what changed, except where it
+    // lies inside `painting`, the part of the parent being painted now.
+    void SettleSize(const TRect& painting);
 
 protected:
     virtual void FontChanged() { Invalidate(); }
@@ -76,9 +82,15 @@ protected:
     void FollowParent();
     // Sets the rectangle without asking for a repaint.
     void MoveTo(const TRect& bounds) { FBounds = bounds; }
+    // For a control whose size follows its content: measuring waits until the size is next
+    // asked for, so that a window can be on its way to the screen while its fonts still load.
+    void DeferSize() { FSizeDeferred = true; }
+    // The size a deferred control settles on, its left and top kept.
+    virtual TSize MeasuredSize() const { return {FBounds.Width(), FBounds.Height()}; }
 
 private:
     TRect FBounds;
+    bool FSizeDeferred = false;
     TAlign FAlign = TAlign::alNone;
     bool FVisible = true;
     bool FEnabled = true;

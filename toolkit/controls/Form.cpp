@@ -181,8 +181,10 @@ void TCustomForm::PaintClient(Raster::Bitmap& surface, const TRect& damage) {
     std::size_t first = controls.size();
     while (first > 0) {
         TControl* control = controls[first - 1];
-        if (control->Visible() && control->BoundsRect().Intersect(canvas.Clip()) == canvas.Clip() &&
-            control->IsOpaque())
+        // Opacity first: asking a label for its rectangle would make it measure, and wait
+        // for its font, before the pictures under it are painted.
+        if (control->Visible() && control->IsOpaque() &&
+            control->BoundsRect().Intersect(canvas.Clip()) == canvas.Clip())
             break;
         --first;
     }
@@ -196,6 +198,7 @@ void TCustomForm::PaintClient(Raster::Bitmap& surface, const TRect& damage) {
     for (std::size_t i = first; i < controls.size(); ++i) {
         TControl* control = controls[i];
         if (!control->Visible()) continue;
+        control->SettleSize(canvas.Clip());
         Graphics::Canvas controlCanvas(surface, canvas.Clip().Intersect(control->BoundsRect()));
         if (!controlCanvas.Clip().IsEmpty()) control->Paint(controlCanvas);
     }

@@ -93,14 +93,15 @@ std::u32string TLabel::ShownText() const {
 void TLabel::AdjustBounds() {
     // Until it stands in a form, a label has no font to measure with; while it is being read,
     // its font is not complete yet.
-    if (!FAutoSize || !App() || Loading()) return;
+    if (FAutoSize && App() && !Loading()) DeferSize();
+}
+
+TSize TLabel::MeasuredSize() const {
+    if (!FAutoSize) return {Width(), Height()};
     std::u32string text = ShownText();
     if (text.empty()) text.push_back(U' ');
     const Text::TextExtent extent = Font().Handle().Measure(text);
-    const TRect old = BoundsRect();
-    MoveTo(TRect::FromBounds(Left(), Top(), extent.Width, extent.Height));
-    if (Parent() && Visible() && old != BoundsRect())
-        Parent()->InvalidateRect(old.Union(BoundsRect()));
+    return {extent.Width, extent.Height};
 }
 
 void TLabel::Paint(Graphics::Canvas& canvas) {

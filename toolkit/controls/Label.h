@@ -1,6 +1,8 @@
 #pragma once
 // TLabel: one line of text in its font. With AutoSize (the default) it takes the size of its
-// text; an empty text measures as one space, so an empty label keeps one line's height.
+// text; an empty text measures as one space, so an empty label keeps one line's height. It
+// measures when its size is next asked for, which lets a window start painting before the
+// font system is ready.
 
 #include "toolkit/controls/Control.h"
 
@@ -30,6 +32,7 @@ public:
 protected:
     void FontChanged() override;
     void ParentChanged() override { AdjustBounds(); }
+    TSize MeasuredSize() const override;
 
 private:
     // The text as shown: '&' prefixes taken out when ShowAccelChar is on.
