@@ -1,5 +1,5 @@
 // Repainting edition A's board on the offscreen backend, after the pictures are decoded and
-// scaled once: a full repaint at the usual and at a maximised client size, and the repaint a
+// scaled once: a full repaint at the usual, a maximised and a 4K client size, and the repaint a
 // label change asks for. Against them, copying the whole client area once: a repaint that
 // changes no size should cost about that.
 
@@ -36,7 +36,11 @@ void FullRepaint(benchmark::State& state) {
         board.Window().PaintPending();
     }
 }
-BENCHMARK(FullRepaint)->Args({518, 553})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+BENCHMARK(FullRepaint)
+    ->Args({518, 553})
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMicrosecond);
 
 void CopyClientArea(benchmark::State& state) {
     const auto width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
@@ -46,7 +50,11 @@ void CopyClientArea(benchmark::State& state) {
         benchmark::DoNotOptimize(target.Row(0));
     }
 }
-BENCHMARK(CopyClientArea)->Args({518, 553})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+BENCHMARK(CopyClientArea)
+    ->Args({518, 553})
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMicrosecond);
 
 void LabelChange(benchmark::State& state) {
     Board board({518, 553});

@@ -2,19 +2,26 @@
 // resize takes to reach the screen, what the program holds at each size, how far a flood of
 // resizes leaves it behind, and how soon a click shows new pixels.
 //
-//   window-bench [--click X,Y --click X,Y] COMMAND...
+//   window-bench [--no-flood] [--click X,Y --click X,Y] COMMAND...
+//   window-bench --floor-window
 //
 // COMMAND runs under the X server of $DISPLAY, whose screen must hold a 3840x2160 window, and
 // its EWMH window manager, if any (without one, requests reach the program undelayed). A frame is
 // on screen when the server has reported drawing (DAMAGE) over the whole client area; a click's new
 // pixels when any drawing follows the release. Clicks go to the two points given in turn, so that
-// each one changes the label; they are sent as events, not through the pointer.
+// each one changes the label; they are sent as events, not through the pointer. --no-flood leaves
+// out the flood, which keeps a window manager busy for tens of seconds.
+//
+// --floor-window is the floor to set a program's resizes against: a window that presents a whole
+// frame of its size at each configure notice from a shared-memory image whose pages it took at
+// start, painting nothing.
 // bench/startup/window.sh measures several programs in one session.
 
 #include "bench/startup/ProgramUnderTest.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/Xfixes.h>
 #include <algorithm>
@@ -23,6 +30,8 @@
 #include <poll.h>
 #include <random>
 #include <signal.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -201,7 +210,7 @@ private:
 struct Figures {
     double RssStart = 0, Grow1080 = 0, Resize1080 = 0, Grow2160 = 0, Resize2160 = 0;
     double Rss2160 = 0, RssShrunk = 0;
-    double Flood = 0, FloodConfigured = 0, RssFlood = 0, Click = -1;
+    double Flood = -1, FloodConfigured = 0, RssFlood = 0, Click = -1;
 };
 
 // The root's mapped children: the top-level windows when no window manager runs.
@@ -243,7 +252,7 @@ std::vector<::Window> TopLevelWindows(Display* display, ::Window root) {
 
 std::optional<Figures> Measure(Display* display, int damageEvent,
                                const std::vector<std::string>& words,
-                               const std::vector<Point>& clicks) {
+                               const std::vector<Point>& clicks, bool flood) {
     std::string error;
     const std::optional<pid_t> pid = Bench::Spawn(words, error);
     if (!pid) {
@@ -259,6 +268,11 @@ std::optional<Figures> Measure(Display* display, int damageEvent,
     const ::Window window = FindWindow(display, *pid, managed);
     std::optional<Figures> figures;
     if (window) {
+        // Placed further right or down, the window would reach past the screen at 3840x2160, and
+        // the server reports drawing only where it shows.
+        XMoveWindow(display, window, 0, 0);
+        XSync(display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         XWindowAttributes attributes{};
         XGetWindowAttributes(display, window, &attributes);
         const int width = attributes.width;
@@ -298,8 +312,10 @@ std::optional<Figures> Measure(Display* display, int damageEvent,
                 times.push_back(test.Click(clicks[i % 2]));
             f.Click = Median(times);
         }
-        f.Flood = test.Flood(10000, {3000, 3000}, {width, height}, f.FloodConfigured);
-        f.RssFlood = test.RssMiB();
+        if (flood) {
+            f.Flood = test.Flood(10000, {3000, 3000}, {width, height}, f.FloodConfigured);
+            f.RssFlood = test.RssMiB();
+        }
         figures = f;
     } else {
         std::fprintf(stderr, "window-bench: %s: no window\n", words[0].c_str());
@@ -315,14 +331,71 @@ std::optional<Point> ParsePoint(const char* text) {
     return point;
 }
 
+int FloorWindow() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display || !XShmQueryExtension(display)) {
+        std::fprintf(stderr, "window-bench: no X display with MIT-SHM\n");
+        return 1;
+    }
+    const int screen = DefaultScreen(display);
+    const auto screenWidth = static_cast<unsigned>(DisplayWidth(display, screen));
+    const auto screenHeight = static_cast<unsigned>(DisplayHeight(display, screen));
+    XShmSegmentInfo segment{};
+    const std::size_t bytes = std::size_t{screenWidth} * screenHeight * 4;
+    segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    segment.shmaddr = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
+    segment.readOnly = True;
+    if (segment.shmaddr == reinterpret_cast<char*>(-1) || !XShmAttach(display, &segment)) {
+        std::fprintf(stderr, "window-bench: no shared-memory segment\n");
+        return 1;
+    }
+    XSync(display, False);
+    shmctl(segment.shmid, IPC_RMID, nullptr);
+    std::fill_n(reinterpret_cast<std::uint32_t*>(segment.shmaddr), bytes / 4, 0xFFF0F0F0);
+
+    XSetWindowAttributes attributes{};
+    attributes.background_pixmap = None;
+    attributes.event_mask = StructureNotifyMask;
+    unsigned width = 518;
+    unsigned height = 553;
+    const ::Window window =
+        XCreateWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
+    const auto pid = static_cast<unsigned long>(getpid());
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+    const GC gc = XCreateGC(display, window, 0, nullptr);
+    XMapWindow(display, window);
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type != ConfigureNotify && event.type != MapNotify) continue;
+        if (event.type == ConfigureNotify) {
+            width = std::min(static_cast<unsigned>(event.xconfigure.width), screenWidth);
+            height = std::min(static_cast<unsigned>(event.xconfigure.height), screenHeight);
+        }
+        XImage* image = XShmCreateImage(display, DefaultVisual(display, screen),
+                                        static_cast<unsigned>(DefaultDepth(display, screen)),
+                                        ZPixmap, segment.shmaddr, &segment, width, height);
+        XShmPutImage(display, window, gc, image, 0, 0, 0, 0, width, height, False);
+        image->data = nullptr;
+        XDestroyImage(image);
+        XFlush(display);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--floor-window") return FloorWindow();
     std::vector<Point> clicks;
     std::vector<std::string> words;
+    bool flood = true;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument == "--click" && i + 1 < argc) {
+        if (argument == "--no-flood" && words.empty()) {
+            flood = false;
+        } else if (argument == "--click" && i + 1 < argc) {
             const std::optional<Point> point = ParsePoint(argv[++i]);
             if (!point) break;
             clicks.push_back(*point);
@@ -331,7 +404,9 @@ int main(int argc, char** argv) {
         }
     }
     if (words.empty() || (clicks.size() != 0 && clicks.size() != 2)) {
-        std::fprintf(stderr, "usage: window-bench [--click X,Y --click X,Y] COMMAND...\n");
+        std::fprintf(stderr,
+                     "usage: window-bench [--no-flood] [--click X,Y --click X,Y] COMMAND...\n"
+                     "       window-bench --floor-window\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -349,9 +424,12 @@ int main(int argc, char** argv) {
     int major = 2;
     int minor = 0;
     XFixesQueryVersion(display, &major, &minor);
-    const std::optional<Figures> f = Measure(display, damageEvent, words, clicks);
+    const std::optional<Figures> f = Measure(display, damageEvent, words, clicks, flood);
     if (!f) return 1;
-    std::printf("%s\n", words[0].substr(words[0].find_last_of('/') + 1).c_str());
+    std::string title = words[0].substr(words[0].find_last_of('/') + 1);
+    for (std::size_t i = 1; i < words.size(); ++i)
+        title += " " + words[i];
+    std::printf("%s\n", title.c_str());
     std::printf("  RSS at start           %8.1f MiB\n", f->RssStart);
     std::printf("  resize to 1920x1080    %8.2f ms (median; from the start-up size %.2f ms)\n",
                 f->Resize1080, f->Grow1080);
@@ -360,9 +438,13 @@ int main(int argc, char** argv) {
     std::printf("  RSS at 3840x2160       %8.1f MiB\n", f->Rss2160);
     std::printf("  RSS shrunk back        %8.1f MiB\n", f->RssShrunk);
     if (f->Click >= 0) std::printf("  click to new pixels    %8.2f ms (median)\n", f->Click);
-    std::printf("  flood: last frame      %8.0f ms after the last of 10000 resizes\n", f->Flood);
-    std::printf("  flood: last resize     %8.0f ms after the last request\n", f->FloodConfigured);
-    std::printf("  RSS after the flood    %8.1f MiB\n", f->RssFlood);
+    if (f->Flood >= 0) {
+        std::printf("  flood: last frame      %8.0f ms after the last of 10000 resizes\n",
+                    f->Flood);
+        std::printf("  flood: last resize     %8.0f ms after the last request\n",
+                    f->FloodConfigured);
+        std::printf("  RSS after the flood    %8.1f MiB\n", f->RssFlood);
+    }
     XCloseDisplay(display);
     return 0;
 }

@@ -1,25 +1,34 @@
 #!/usr/bin/env bash
 # The window figures (resize to the screen, memory at each size, a flood of resizes, clicks) of
 # the programs given, one after another in one session: Xvfb with a screen that holds 3840x2160,
-# and openbox.
+# and openbox. The floor comes first: a window that presents a whole frame of its new size at each
+# resize and paints nothing (window-bench --floor-window).
 #
-#   bench/startup/window.sh [--no-wm] BUILD-DIR [COMMAND --click X,Y --click X,Y]...
+#   bench/startup/window.sh [--no-wm] [--no-flood] BUILD-DIR [COMMAND --click X,Y --click X,Y]...
 #
 # --no-wm: Xvfb alone, so that resizes reach the program at once instead of through the window
 # manager, which takes its time over each one (a flood of them keeps openbox busy for tens of
-# seconds, whatever the program does).
+# seconds, whatever the program does). --no-flood: no flood.
 #
 # e.g. bench/startup/window.sh build/release \
 #        "build/release/app/fridgeboard-a --click 324,100 --click 344,404"
 
 set -u
 managed=1
-if [[ ${1:-} == --no-wm ]]; then
-    managed=0
+bench_options=()
+while [[ ${1:-} == --no-* ]]; do
+    case $1 in
+    --no-wm) managed=0 ;;
+    --no-flood) bench_options+=(--no-flood) ;;
+    *)
+        echo "window.sh: unknown option $1" >&2
+        exit 2
+        ;;
+    esac
     shift
-fi
+done
 if (($# < 1)); then
-    echo "usage: window.sh BUILD-DIR [COMMAND]..." >&2
+    echo "usage: window.sh [--no-wm] [--no-flood] BUILD-DIR [COMMAND]..." >&2
     exit 2
 fi
 build=$(cd "$1" && pwd) || exit 2
@@ -41,7 +50,7 @@ fi
 
 bin=$build/bench/startup
 status=0
-for command in "$@"; do
+for command in "$bin/window-bench --floor-window" "$@"; do
     read -r -a words <<<"$command"
     program=${words[0]}
     args=()
@@ -54,6 +63,6 @@ for command in "$@"; do
             args+=("${words[i]}")
         fi
     done
-    "$bin/window-bench" "${clicks[@]}" "$program" "${args[@]}" || status=1
+    "$bin/window-bench" "${bench_options[@]}" "${clicks[@]}" "$program" "${args[@]}" || status=1
 done
 exit $status

@@ -280,24 +280,29 @@ Raster::Plane RandomPlane(int width, int height, unsigned seed) {
     return plane;
 }
 
-// As for a bitmap, a part of the planes drawn on its own is exactly that part of the whole; flat
-// planes give their colour everywhere, at any size.
+// As for a bitmap, a part of the planes drawn on its own is exactly that part of the whole,
+// wherever it starts (the vector loops and the edge columns between them must agree); flat planes
+// give their colour everywhere, at any size.
 TEST(Scaler, PicturePlanesScaleByParts) {
-    Raster::YCbCrPicture picture{RandomPlane(23, 17, 1), RandomPlane(12, 9, 2),
-                                 RandomPlane(12, 9, 3)};
-    for (const TSize size : {TSize{7, 5}, TSize{50, 40}, TSize{23, 17}, TSize{11, 60}}) {
+    Raster::YCbCrPicture picture{RandomPlane(47, 17, 1), RandomPlane(24, 9, 2),
+                                 RandomPlane(24, 9, 3)};
+    for (const TSize size :
+         {TSize{7, 5}, TSize{50, 40}, TSize{47, 17}, TSize{11, 60}, TSize{131, 20}}) {
         Bitmap whole(size.Width, size.Height);
         Raster::ScalePicturePart(picture, size, whole.Bounds(), whole, {0, 0});
-        const TRect part{size.Width / 3, size.Height / 2, size.Width, size.Height};
-        Bitmap target(part.Width() + 2, part.Height() + 2, 0xDEADBEEF);
-        Raster::ScalePicturePart(picture, size, part, target, {1, 1});
-        for (int y = 0; y < target.Height(); ++y)
-            for (int x = 0; x < target.Width(); ++x) {
-                const TPoint at{part.Left + x - 1, part.Top + y - 1};
-                ASSERT_EQ(target.Pixel(x, y),
-                          part.Contains(at) ? whole.Pixel(at.X, at.Y) : 0xDEADBEEF)
-                    << size.Width << "x" << size.Height << " at " << at.X << "," << at.Y;
-            }
+        for (const int left : {1, 2, 3, size.Width / 3}) {
+            const TRect part{left, size.Height / 2, size.Width - left / 2, size.Height};
+            Bitmap target(part.Width() + 2, part.Height() + 2, 0xDEADBEEF);
+            Raster::ScalePicturePart(picture, size, part, target, {1, 1});
+            for (int y = 0; y < target.Height(); ++y)
+                for (int x = 0; x < target.Width(); ++x) {
+                    const TPoint at{part.Left + x - 1, part.Top + y - 1};
+                    ASSERT_EQ(target.Pixel(x, y),
+                              part.Contains(at) ? whole.Pixel(at.X, at.Y) : 0xDEADBEEF)
+                        << size.Width << "x" << size.Height << " from " << left << " at " << at.X
+                        << "," << at.Y;
+                }
+        }
     }
 
     // Y 150, Cb 100, Cr 200 is (251, 108, 100) in JFIF's conversion.
@@ -313,6 +318,30 @@ TEST(Scaler, PicturePlanesScaleByParts) {
         for (int y = 0; y < size.Height; ++y)
             for (int x = 0; x < size.Width; ++x)
                 ASSERT_EQ(drawn.Pixel(x, y), Raster::OpaqueRgb(251, 108, 100));
+    }
+}
+
+// Enlarged, a grey ramp of luma comes out as the ramp interpolated between pixel centres, the edge
+// pixels repeated beyond the outer ones, to a level.
+TEST(Scaler, EnlargedPictureFollowsItsRamp) {
+    constexpr int Width = 40;
+    Raster::YCbCrPicture ramp{RandomPlane(Width, 6, 0), RandomPlane(Width / 2, 3, 0),
+                              RandomPlane(Width / 2, 3, 0)};
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < Width; ++x)
+            ramp.Y.Bytes[y * ramp.Y.Pitch + x] = static_cast<std::uint8_t>(6 * x);
+    for (Raster::Plane* chroma : {&ramp.Cb, &ramp.Cr})
+        std::fill_n(chroma->Bytes.get(), std::size_t(chroma->Pitch) * chroma->Height, 128);
+    for (const TSize size : {TSize{100, 6}, TSize{257, 15}}) {
+        Bitmap drawn(size.Width, size.Height);
+        Raster::ScalePicturePart(ramp, size, drawn.Bounds(), drawn, {0, 0});
+        for (int x = 0; x < size.Width; ++x) {
+            const double at = std::clamp((x + 0.5) * Width / size.Width - 0.5, 0.0, Width - 1.0);
+            for (int channel = 0; channel < 3; ++channel)
+                ASSERT_NEAR(Channel(drawn.Pixel(x, size.Height / 2), channel), 6 * at, 1)
+                    << size.Width << " at " << x;
+            ASSERT_EQ(Channel(drawn.Pixel(x, size.Height / 2), 3), 255);
+        }
     }
 }
 

@@ -379,126 +379,258 @@ private:
     std::vector<const std::uint8_t*> FWindow;
 };
 
-// Chroma at luma columns [first, end), doubled as JPEG decoders do: 3/4 of the nearer sample and
-// 1/4 of the next one on the column's side, the edge samples repeated. `row` has `width` samples.
-void DoubleAcross(const std::uint16_t* row, int width, int first, int end, std::uint16_t* out) {
-    auto at = [&](int i) {
-        const int nearer = std::min(i / 2, width - 1);
-        const int other = std::clamp(i % 2 ? nearer + 1 : nearer - 1, 0, width - 1);
-        out[i] = static_cast<std::uint16_t>((3 * row[nearer] + row[other] + 2) >> 2);
-    };
-    // The pairs whose samples all lie inside in one plain loop, the edges apart.
-    const int firstPair = std::max(first / 2 + 1, 1);
-    const int endPair = std::min((end + 1) / 2 - 1, width - 1);
-    int i = first;
-    for (; i < std::min(end, 2 * firstPair); ++i)
-        at(i);
-    for (int j = firstPair; j < endPair; ++j) {
-        const int nearer = 3 * row[j] + 2;
-        out[2 * j] = static_cast<std::uint16_t>((nearer + row[j - 1]) >> 2);
-        out[2 * j + 1] = static_cast<std::uint16_t>((nearer + row[j + 1]) >> 2);
-    }
-    for (i = std::max(i, 2 * endPair); i < end; ++i)
-        at(i);
-}
+// JFIF's YCbCr to RGB, in 16-bit steps that vector code takes eight or sixteen samples at a time,
+// and the same steps one sample at a time for the edges and where there is no vector form. The
+// samples are taken to 8.7 fixed point, so that they and the centred chroma fit signed 16 bits;
+// each factor is 1 plus or just its fraction, in 0.15 fixed point, multiplied with rounding.
+namespace Ycc16 {
+constexpr int Top = 255 << 7;
+constexpr std::int16_t RedFromCr = 13173;   // 1.402 - 1
+constexpr std::int16_t GreenFromCb = 11277; // 0.344136
+constexpr std::int16_t GreenFromCr = 23401; // 0.714136
+constexpr std::int16_t BlueFromCb = 25297;  // 1.772 - 1
 
-// JFIF's YCbCr to RGB on 8.8 samples, factors in 2.14 fixed point, into the four 8.8 channels of
-// opaque pixels in the memory order of a pixel word. Plain integer steps, which compilers turn
-// into vector code; AVX2 doubles its width where the processor has it.
-__attribute__((always_inline)) inline void ConvertBody(const std::uint16_t* luma,
-                                                       const std::uint16_t* blue,
-                                                       const std::uint16_t* red, int first, int end,
-                                                       std::uint16_t* channels) {
-    constexpr int Top = 255 << 8;
-    constexpr int Half = 1 << 13;
+inline int Saturated(int value) {
+    return std::clamp(value, -32768, 32767);
+}
+inline int RoundedProduct(int sample, int factor) {
+    return (sample * factor + (1 << 14)) >> 15;
+}
+// Chroma at luma column i from a row of `width` 8.8 samples, doubled as JPEG decoders do: about
+// 3/4 of the nearer sample and 1/4 of the next one on the column's side, the edge samples
+// repeated; taken as the average of the nearer one and the average of both.
+inline int DoubledAt(const std::uint16_t* row, int width, int i) {
+    const int nearer = row[std::min(i / 2, width - 1)];
+    const int other = row[std::clamp(i % 2 ? i / 2 + 1 : i / 2 - 1, 0, width - 1)];
+    return (nearer + ((nearer + other + 1) >> 1) + 1) >> 1;
+}
+inline int Centred(int chroma) {
+    return (chroma - (128 << 8)) >> 1;
+}
+// A channel as an 8.8 sample, or rounded to a byte.
+template <typename Sample>
+Sample Level(int value) {
+    const int clamped = std::clamp(value, 0, Top);
+    if constexpr (sizeof(Sample) == 1)
+        return static_cast<Sample>((clamped + (1 << 6)) >> 7);
+    else
+        return static_cast<Sample>(clamped << 1);
+}
+} // namespace Ycc16
+
+// Into the four channels of opaque pixels in the memory order of a pixel word, as 8.8 samples or
+// as bytes, luma columns [first, end); the chroma rows are at half resolution, `chromaWidth`
+// samples.
+template <typename Sample>
+void ConvertPlain(const std::uint16_t* luma, const std::uint16_t* blue, const std::uint16_t* red,
+                  int chromaWidth, int first, int end, Sample* channels) {
+    using namespace Ycc16;
     constexpr bool Little = std::endian::native == std::endian::little;
     for (int i = first; i < end; ++i) {
-        const int y = luma[i];
-        const int b = blue[i] - (128 << 8);
-        const int r = red[i] - (128 << 8);
-        const int red8 = std::clamp(y + ((22970 * r + Half) >> 14), 0, Top);
-        const int green8 = std::clamp(y + ((-5638 * b - 11700 * r + Half) >> 14), 0, Top);
-        const int blue8 = std::clamp(y + ((29032 * b + Half) >> 14), 0, Top);
-        std::uint16_t* pixel = channels + static_cast<std::ptrdiff_t>(i) * Channels;
-        pixel[Little ? 0 : 3] = static_cast<std::uint16_t>(blue8);
-        pixel[Little ? 1 : 2] = static_cast<std::uint16_t>(green8);
-        pixel[Little ? 2 : 1] = static_cast<std::uint16_t>(red8);
-        pixel[Little ? 3 : 0] = static_cast<std::uint16_t>(Top);
+        const int y = luma[i] >> 1;
+        const int b = Centred(DoubledAt(blue, chromaWidth, i));
+        const int r = Centred(DoubledAt(red, chromaWidth, i));
+        const int red7 = Saturated(y + r + RoundedProduct(r, RedFromCr));
+        const int green7 =
+            Saturated(y - (RoundedProduct(b, GreenFromCb) + RoundedProduct(r, GreenFromCr)));
+        const int blue7 = Saturated(y + b + RoundedProduct(b, BlueFromCb));
+        Sample* pixel = channels + static_cast<std::ptrdiff_t>(i) * Channels;
+        pixel[Little ? 0 : 3] = Level<Sample>(blue7);
+        pixel[Little ? 1 : 2] = Level<Sample>(green7);
+        pixel[Little ? 2 : 1] = Level<Sample>(red7);
+        pixel[Little ? 3 : 0] = Level<Sample>(Top);
     }
-}
-
-using ConvertKernel = void (*)(const std::uint16_t*, const std::uint16_t*, const std::uint16_t*,
-                               int, int, std::uint16_t*);
-
-void ConvertPlain(const std::uint16_t* luma, const std::uint16_t* blue, const std::uint16_t* red,
-                  int first, int end, std::uint16_t* channels) {
-    ConvertBody(luma, blue, red, first, end, channels);
 }
 
 #ifdef FB_SCALER_X86
-__attribute__((target("avx2"))) inline __m256i WidenedSamples(const std::uint16_t* p) {
-    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+// DoubledAt for the sixteen luma columns from even `i` on, whose chroma samples i/2 - 1 to
+// i/2 + 8 all lie inside the row.
+__attribute__((target("avx2"))) inline __m256i DoubledAvx2(const std::uint16_t* row, int i) {
+    auto at = [row](int j) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + j)); };
+    const int j = i / 2;
+    const __m128i nearer = at(j);
+    const __m128i before = at(j - 1);
+    const __m128i after = at(j + 1);
+    const __m256i nearers =
+        _mm256_set_m128i(_mm_unpackhi_epi16(nearer, nearer), _mm_unpacklo_epi16(nearer, nearer));
+    const __m256i others =
+        _mm256_set_m128i(_mm_unpackhi_epi16(before, after), _mm_unpacklo_epi16(before, after));
+    return _mm256_avg_epu16(nearers, _mm256_avg_epu16(nearers, others));
 }
 
-// Luma plus the rounded 2.14 sum, clamped to the 8.8 range.
-__attribute__((target("avx2"))) inline __m256i Level(__m256i y, __m256i sum) {
-    const __m256i value = _mm256_add_epi32(
-        y, _mm256_srai_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(1 << 13)), 14));
-    return _mm256_min_epi32(_mm256_max_epi32(value, _mm256_setzero_si256()),
-                            _mm256_set1_epi32(255 << 8));
+__attribute__((target("avx2"))) inline __m256i CentredAvx2(__m256i chroma) {
+    return _mm256_srai_epi16(_mm256_xor_si256(chroma, _mm256_set1_epi16(-0x8000)), 1);
 }
 
-__attribute__((target("avx2"))) inline __m128i Narrowed(__m256i v) {
-    return _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+template <typename Sample>
+__attribute__((target("avx2"))) inline __m256i LevelAvx2(__m256i value) {
+    const __m256i clamped = _mm256_min_epi16(_mm256_max_epi16(value, _mm256_setzero_si256()),
+                                             _mm256_set1_epi16(Ycc16::Top));
+    if constexpr (sizeof(Sample) == 1)
+        return _mm256_mulhrs_epi16(clamped, _mm256_set1_epi16(256)); // (clamped + 64) >> 7
+    else
+        return _mm256_slli_epi16(clamped, 1);
 }
 
-// Eight pixels at a time, the same integers as ConvertBody; x86 is little-endian.
-__attribute__((target("avx2"))) void ConvertAvx2(const std::uint16_t* luma,
-                                                 const std::uint16_t* blue,
-                                                 const std::uint16_t* red, int first, int end,
-                                                 std::uint16_t* channels) {
-    const __m256i centre = _mm256_set1_epi32(128 << 8);
-    int i = first;
-    for (; i + 8 <= end; i += 8) {
-        const __m256i y = WidenedSamples(luma + i);
-        const __m256i b = _mm256_sub_epi32(WidenedSamples(blue + i), centre);
-        const __m256i r = _mm256_sub_epi32(WidenedSamples(red + i), centre);
-        const __m256i red8 = Level(y, _mm256_mullo_epi32(r, _mm256_set1_epi32(22970)));
-        const __m256i green8 =
-            Level(y, _mm256_sub_epi32(_mm256_mullo_epi32(b, _mm256_set1_epi32(-5638)),
-                                      _mm256_mullo_epi32(r, _mm256_set1_epi32(11700))));
-        const __m256i blue8 = Level(y, _mm256_mullo_epi32(b, _mm256_set1_epi32(29032)));
-        const __m128i b16 = Narrowed(blue8);
-        const __m128i g16 = Narrowed(green8);
-        const __m128i r16 = Narrowed(red8);
-        const __m128i a16 = _mm_set1_epi16(static_cast<short>(255 << 8));
-        const __m128i bgLow = _mm_unpacklo_epi16(b16, g16);
-        const __m128i bgHigh = _mm_unpackhi_epi16(b16, g16);
-        const __m128i raLow = _mm_unpacklo_epi16(r16, a16);
-        const __m128i raHigh = _mm_unpackhi_epi16(r16, a16);
+// Sixteen pixels at a time, the same integers as ConvertPlain; x86 is little-endian.
+template <typename Sample>
+__attribute__((target("avx2"))) void
+ConvertAvx2(const std::uint16_t* luma, const std::uint16_t* blue, const std::uint16_t* red,
+            int chromaWidth, int first, int end, Sample* channels) {
+    using namespace Ycc16;
+    // The edge columns, whose chroma repeats, one at a time: those before the first even column
+    // past the first chroma sample, and those past the last sixteen that need no sample beyond
+    // the last. In between, sixteen at a time, the last sixteen overlapping those before.
+    const int vectorFirst = std::max(first + first % 2, 2);
+    const int vectorEnd = std::min(end, 2 * chromaWidth - 2) & ~1;
+    if (vectorEnd - vectorFirst < 16)
+        return ConvertPlain(luma, blue, red, chromaWidth, first, end, channels);
+    ConvertPlain(luma, blue, red, chromaWidth, first, vectorFirst, channels);
+    ConvertPlain(luma, blue, red, chromaWidth, vectorEnd, end, channels);
+    const __m256i alpha = LevelAvx2<Sample>(_mm256_set1_epi16(Top));
+    for (int i = vectorFirst; i < vectorEnd; i += 16) {
+        i = std::min(i, vectorEnd - 16);
+        const __m256i y =
+            _mm256_srli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma + i)), 1);
+        const __m256i b = CentredAvx2(DoubledAvx2(blue, i));
+        const __m256i r = CentredAvx2(DoubledAvx2(red, i));
+        const __m256i red7 = LevelAvx2<Sample>(_mm256_adds_epi16(
+            y, _mm256_add_epi16(r, _mm256_mulhrs_epi16(r, _mm256_set1_epi16(RedFromCr)))));
+        const __m256i green7 = LevelAvx2<Sample>(_mm256_subs_epi16(
+            y, _mm256_add_epi16(_mm256_mulhrs_epi16(b, _mm256_set1_epi16(GreenFromCb)),
+                                _mm256_mulhrs_epi16(r, _mm256_set1_epi16(GreenFromCr)))));
+        const __m256i blue7 = LevelAvx2<Sample>(_mm256_adds_epi16(
+            y, _mm256_add_epi16(b, _mm256_mulhrs_epi16(b, _mm256_set1_epi16(BlueFromCb)))));
+        if constexpr (sizeof(Sample) == 1) {
+            // Blue and green, red and alpha paired in 16-bit lanes, then interleaved within each
+            // 128-bit half: pixels 0-3 and 8-11, 4-7 and 12-15.
+            const __m256i bg = _mm256_or_si256(blue7, _mm256_slli_epi16(green7, 8));
+            const __m256i ra = _mm256_or_si256(red7, _mm256_slli_epi16(alpha, 8));
+            const __m256i low = _mm256_unpacklo_epi16(bg, ra);
+            const __m256i high = _mm256_unpackhi_epi16(bg, ra);
+            auto* out = reinterpret_cast<__m256i*>(channels + static_cast<std::ptrdiff_t>(i) * 4);
+            _mm256_storeu_si256(out, _mm256_permute2x128_si256(low, high, 0x20));
+            _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(low, high, 0x31));
+            continue;
+        }
+        // Interleaved within each 128-bit half: pixels 0-1 and 8-9, 2-3 and 10-11, and so on.
+        const __m256i bgLow = _mm256_unpacklo_epi16(blue7, green7);
+        const __m256i bgHigh = _mm256_unpackhi_epi16(blue7, green7);
+        const __m256i raLow = _mm256_unpacklo_epi16(red7, alpha);
+        const __m256i raHigh = _mm256_unpackhi_epi16(red7, alpha);
+        const __m256i p0 = _mm256_unpacklo_epi32(bgLow, raLow);
+        const __m256i p2 = _mm256_unpackhi_epi32(bgLow, raLow);
+        const __m256i p4 = _mm256_unpacklo_epi32(bgHigh, raHigh);
+        const __m256i p6 = _mm256_unpackhi_epi32(bgHigh, raHigh);
         auto* out =
-            reinterpret_cast<__m128i*>(channels + static_cast<std::ptrdiff_t>(i) * Channels);
-        _mm_storeu_si128(out, _mm_unpacklo_epi32(bgLow, raLow));
-        _mm_storeu_si128(out + 1, _mm_unpackhi_epi32(bgLow, raLow));
-        _mm_storeu_si128(out + 2, _mm_unpacklo_epi32(bgHigh, raHigh));
-        _mm_storeu_si128(out + 3, _mm_unpackhi_epi32(bgHigh, raHigh));
+            reinterpret_cast<__m256i*>(channels + static_cast<std::ptrdiff_t>(i) * Channels);
+        _mm256_storeu_si256(out, _mm256_permute2x128_si256(p0, p2, 0x20));
+        _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(p4, p6, 0x20));
+        _mm256_storeu_si256(out + 2, _mm256_permute2x128_si256(p0, p2, 0x31));
+        _mm256_storeu_si256(out + 3, _mm256_permute2x128_si256(p4, p6, 0x31));
     }
-    ConvertBody(luma, blue, red, i, end, channels);
 }
 #endif
 
-ConvertKernel ConvertKernelForThisProcessor() {
+template <typename Sample>
+using ConvertKernel = void (*)(const std::uint16_t*, const std::uint16_t*, const std::uint16_t*,
+                               int, int, int, Sample*);
+
+template <typename Sample>
+ConvertKernel<Sample> ConvertKernelForThisProcessor() {
 #ifdef FB_SCALER_X86
     static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    if (hasAvx2) return ConvertAvx2;
+    if (hasAvx2) return ConvertAvx2<Sample>;
 #endif
-    return ConvertPlain;
+    return ConvertPlain<Sample>;
+}
+
+// Enlarging, the pass across of a picture blends two neighbours, on bytes and with weights in
+// 64ths: twice the pixels to an instruction of the pass on 8.8 samples, for a rounding far below
+// the picture's own (0.03 dB against a Lanczos-3 resize). Destination pixel x reads pixels
+// First[x] and First[x] + 1.
+struct BlendTable {
+    std::vector<std::size_t> Offsets; // in bytes
+    std::vector<std::int8_t> Weights; // the two weights, four times over, for each pixel
+};
+
+constexpr int BlendTotal = 64;
+
+BlendTable BlendTableFor(const AxisFilter& filter) {
+    BlendTable table;
+    const std::size_t width = filter.First.size();
+    table.Offsets.resize(width);
+    table.Weights.resize(width * 8);
+    for (std::size_t x = 0; x < width; ++x) {
+        table.Offsets[x] = static_cast<std::size_t>(filter.First[x]) * Channels;
+        const auto next = static_cast<int>(
+            (filter.Weights[2 * x + 1] * std::uint32_t{BlendTotal} + WeightTotal / 2) /
+            WeightTotal);
+        for (int c = 0; c < Channels; ++c) {
+            table.Weights[8 * x + 2 * c] = static_cast<std::int8_t>(BlendTotal - next);
+            table.Weights[8 * x + 2 * c + 1] = static_cast<std::int8_t>(next);
+        }
+    }
+    return table;
+}
+
+void BlendPairsPlain(const std::uint8_t* row, const std::size_t* offsets,
+                     const std::int8_t* weights, int width, std::uint8_t* out) {
+    for (int x = 0; x < width; ++x, weights += 8, out += 4) {
+        const std::uint8_t* pixels = row + offsets[x];
+        for (int c = 0; c < Channels; ++c)
+            out[c] = static_cast<std::uint8_t>(
+                (pixels[c] * weights[2 * c] + pixels[c + 4] * weights[2 * c + 1] + BlendTotal / 2) /
+                BlendTotal);
+    }
+}
+
+#ifdef FB_SCALER_X86
+// Two destination pixels in 16-bit lanes: each pair of neighbours loaded as eight bytes, its
+// channels put side by side, and each side-by-side pair multiplied by its weights and added in one
+// step.
+__attribute__((target("avx2"))) inline __m128i
+BlendTwo(const std::uint8_t* row, const std::size_t* offsets, const std::int8_t* weights, int x) {
+    const __m128i sideBySide = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + offsets[x]));
+    const __m128i pairs = _mm_castpd_si128(_mm_loadh_pd(
+        _mm_castsi128_pd(first), reinterpret_cast<const double*>(row + offsets[x + 1])));
+    const __m128i sums =
+        _mm_maddubs_epi16(_mm_shuffle_epi8(pairs, sideBySide),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 8 * x)));
+    // (sums + 32) >> 6 in one step: (sums * 512 + 2^14) >> 15.
+    return _mm_mulhrs_epi16(sums, _mm_set1_epi16(512));
+}
+
+__attribute__((target("avx2"))) void BlendPairsAvx2(const std::uint8_t* row,
+                                                    const std::size_t* offsets,
+                                                    const std::int8_t* weights, int width,
+                                                    std::uint8_t* out) {
+    int x = 0;
+    for (; x + 4 <= width; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x),
+                         _mm_packus_epi16(BlendTwo(row, offsets, weights, x),
+                                          BlendTwo(row, offsets, weights, x + 2)));
+    BlendPairsPlain(row, offsets + x, weights + 8 * x, width - x, out + 4 * x);
+}
+#endif
+
+using BlendKernel = void (*)(const std::uint8_t*, const std::size_t*, const std::int8_t*, int,
+                             std::uint8_t*);
+
+BlendKernel BlendKernelForThisProcessor() {
+#ifdef FB_SCALER_X86
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    if (hasAvx2) return BlendPairsAvx2;
+#endif
+    return BlendPairsPlain;
 }
 
 } // namespace
 
-// Down first, each plane at its own resolution; then chroma doubled across and the three turned
-// into a row of colour channels at the luma's columns, which the pass across of a bitmap takes.
+// Down first, each plane at its own resolution; then the three turned into a row of colour
+// channels at the luma's columns, chroma doubled on the way, which the pass across of a bitmap
+// takes.
 void ScalePicturePart(const YCbCrPicture& source, TSize size, const TRect& part,
                       Bitmap& destination, TPoint at) {
     const Plane& y = source.Y;
@@ -506,8 +638,6 @@ void ScalePicturePart(const YCbCrPicture& source, TSize size, const TRect& part,
     if (y.Width <= 0 || y.Height <= 0 || cb.Width <= 0 || part.IsEmpty() || destination.IsEmpty())
         return;
     const AxisFilter acrossFilter = FilterFor(y.Width, size.Width);
-    const AcrossTable across = AcrossTableFor(acrossFilter);
-    const AcrossKernel blendAcross = AcrossKernelFor(across.Pairs);
     const DownKernels& kernels = DownKernelsForThisProcessor();
 
     const int firstColumn = acrossFilter.First[part.Left];
@@ -518,19 +648,33 @@ void ScalePicturePart(const YCbCrPicture& source, TSize size, const TRect& part,
     const AxisFilter chromaDown = ChromaFilter(cb.Height, y.Height, size.Height);
     PlaneRows blue(cb, chromaDown, firstChroma, endChroma);
     PlaneRows red(source.Cr, chromaDown, firstChroma, endChroma);
-    const ConvertKernel convert = ConvertKernelForThisProcessor();
+    auto rowOut = [&](int row) {
+        return reinterpret_cast<std::uint8_t*>(destination.Row(at.Y + row - part.Top) + at.X);
+    };
+    if (acrossFilter.Taps == 2) {
+        const BlendTable table = BlendTableFor(acrossFilter);
+        const ConvertKernel<std::uint8_t> convert = ConvertKernelForThisProcessor<std::uint8_t>();
+        const BlendKernel blend = BlendKernelForThisProcessor();
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(y.Width) * Channels);
+        for (int row = part.Top; row < part.Bottom; ++row) {
+            convert(luma.Row(kernels, row), blue.Row(kernels, row), red.Row(kernels, row), cb.Width,
+                    firstColumn, endColumn, pixels.data());
+            blend(pixels.data(), table.Offsets.data() + part.Left,
+                  table.Weights.data() + static_cast<std::size_t>(part.Left) * 8, part.Width(),
+                  rowOut(row));
+        }
+        return;
+    }
+    const AcrossTable across = AcrossTableFor(acrossFilter);
+    const AcrossKernel blendAcross = AcrossKernelFor(across.Pairs);
+    const ConvertKernel<std::uint16_t> convert = ConvertKernelForThisProcessor<std::uint16_t>();
     std::vector<std::uint16_t> channels((static_cast<std::size_t>(y.Width) + 1) * Channels, 0);
-    std::vector<std::uint16_t> blueDoubled(static_cast<std::size_t>(y.Width));
-    std::vector<std::uint16_t> redDoubled(static_cast<std::size_t>(y.Width));
     for (int row = part.Top; row < part.Bottom; ++row) {
-        const std::uint16_t* l = luma.Row(kernels, row);
-        DoubleAcross(blue.Row(kernels, row), cb.Width, firstColumn, endColumn, blueDoubled.data());
-        DoubleAcross(red.Row(kernels, row), cb.Width, firstColumn, endColumn, redDoubled.data());
-        convert(l, blueDoubled.data(), redDoubled.data(), firstColumn, endColumn, channels.data());
+        convert(luma.Row(kernels, row), blue.Row(kernels, row), red.Row(kernels, row), cb.Width,
+                firstColumn, endColumn, channels.data());
         blendAcross(channels.data(), across.Offsets.data() + part.Left,
                     across.Weights.data() + static_cast<std::size_t>(part.Left) * 8 * across.Pairs,
-                    across.Pairs, part.Width(),
-                    reinterpret_cast<std::uint8_t*>(destination.Row(at.Y + row - part.Top) + at.X));
+                    across.Pairs, part.Width(), rowOut(row));
     }
 }
 
