@@ -72,6 +72,10 @@ public:
     void Invalidate();
     // Positions, sizes and font heights times multiplier / divider.
     virtual void ScaleBy(int multiplier, int divider);
+    // Whether its rectangle is known to hold `rect`; not while its size waits to be measured.
+    bool Covers(const TRect& rect) const {
+        return !FSizeDeferred && FBounds.Intersect(rect) == rect;
+    }
     // Takes the size deferred by DeferSize; asks for a repaint of what changed, except where it
     // lies inside `painting`, the part of the parent being painted now.
     void SettleSize(const TRect& painting);

@@ -181,11 +181,9 @@ void TCustomForm::PaintClient(Raster::Bitmap& surface, const TRect& damage) {
     std::size_t first = controls.size();
     while (first > 0) {
         TControl* control = controls[first - 1];
-        // Opacity first: asking a label for its rectangle would make it measure, and wait
-        // for its font, before the pictures under it are painted.
-        if (control->Visible() && control->IsOpaque() &&
-            control->BoundsRect().Intersect(canvas.Clip()) == canvas.Clip())
-            break;
+        // Cheap tests first: asking a picture whether it is opaque waits for its decoding, and
+        // asking a label for its rectangle for its font.
+        if (control->Visible() && control->Covers(canvas.Clip()) && control->IsOpaque()) break;
         --first;
     }
     if (first == 0) {
