@@ -18,6 +18,14 @@
 namespace Raster {
 namespace {
 
+#ifdef FB_SCALER_X86
+// Asked of the processor once, for every kernel below that has a vector form.
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 // Weights are 0.16 fixed point and applied by keeping the high half of a 16 x 16-bit product,
 // one vector instruction for 8 or 16 channels. So that each weight fits 16 bits, the weights of a
 // pixel add up to 0xFFFF instead of 1: results come out 2^-16 short, far below one level.
@@ -303,8 +311,7 @@ constexpr DownKernels Avx2Down = {
 
 const DownKernels& DownKernelsForThisProcessor() {
 #ifdef FB_SCALER_X86
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    if (hasAvx2) return Avx2Down;
+    if (HasAvx2()) return Avx2Down;
 #endif
     return PlainDown;
 }
@@ -578,8 +585,7 @@ using ConvertKernel = void (*)(const std::uint16_t*, const std::uint16_t*, const
 template <typename Sample>
 ConvertKernel<Sample> ConvertKernelForThisProcessor() {
 #ifdef FB_SCALER_X86
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    if (hasAvx2) return ConvertAvx2<Sample>;
+    if (HasAvx2()) return ConvertAvx2<Sample>;
 #endif
     return ConvertPlain<Sample>;
 }
@@ -659,8 +665,7 @@ using BlendKernel = void (*)(const std::uint8_t*, const std::size_t*, const std:
 
 BlendKernel BlendKernelForThisProcessor() {
 #ifdef FB_SCALER_X86
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    if (hasAvx2) return BlendPairsAvx2;
+    if (HasAvx2()) return BlendPairsAvx2;
 #endif
     return BlendPairsPlain;
 }
@@ -774,16 +779,14 @@ using AlignedConvertKernel = void (*)(const std::uint16_t*, const std::uint16_t*
 
 PlaneAcrossKernel PlaneAcrossKernelForThisProcessor() {
 #ifdef FB_SCALER_X86
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    if (hasAvx2) return PlaneAcrossAvx2;
+    if (HasAvx2()) return PlaneAcrossAvx2;
 #endif
     return PlaneAcrossPlain;
 }
 
 AlignedConvertKernel AlignedConvertKernelForThisProcessor() {
 #ifdef FB_SCALER_X86
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    if (hasAvx2) return ConvertAlignedAvx2;
+    if (HasAvx2()) return ConvertAlignedAvx2;
 #endif
     return ConvertAlignedPlain;
 }
