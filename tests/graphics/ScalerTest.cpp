@@ -321,6 +321,30 @@ TEST(Scaler, PicturePlanesScaleByParts) {
     }
 }
 
+// Enlarged, a ramp of red chroma comes out as the ramp interpolated between the chroma samples'
+// centres, each in the middle of its two luma columns: a chroma shifted by half a sample would be
+// four levels of red off.
+TEST(Scaler, EnlargedPictureFollowsItsChromaRamp) {
+    constexpr int Width = 40;
+    Raster::YCbCrPicture ramp{RandomPlane(Width, 4, 0), RandomPlane(Width / 2, 2, 0),
+                              RandomPlane(Width / 2, 2, 0)};
+    std::fill_n(ramp.Y.Bytes.get(), std::size_t(ramp.Y.Pitch) * ramp.Y.Height, 128);
+    std::fill_n(ramp.Cb.Bytes.get(), std::size_t(ramp.Cb.Pitch) * ramp.Cb.Height, 128);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < Width / 2; ++x)
+            ramp.Cr.Bytes[y * ramp.Cr.Pitch + x] = static_cast<std::uint8_t>(100 + 6 * x);
+    for (const TSize size : {TSize{137, 4}, TSize{1000, 3}}) {
+        Bitmap drawn(size.Width, size.Height);
+        Raster::ScalePicturePart(ramp, size, drawn.Bounds(), drawn, {0, 0});
+        for (int x = 0; x < size.Width; ++x) {
+            const double luma = (x + 0.5) * Width / size.Width - 0.5;
+            const double chroma = std::clamp((luma - 0.5) / 2, 0.0, Width / 2 - 1.0);
+            const double red = 128 + 1.402 * (100 + 6 * chroma - 128);
+            ASSERT_NEAR(Channel(drawn.Pixel(x, 1), 2), red, 2) << size.Width << " at " << x;
+        }
+    }
+}
+
 // Enlarged, a grey ramp of luma comes out as the ramp interpolated between pixel centres, the edge
 // pixels repeated beyond the outer ones, to a level.
 TEST(Scaler, EnlargedPictureFollowsItsRamp) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <optional>
+#include <utility>
 #include <vector>
 
 // FB_SCALER_PLAIN builds the plain kernels only, for testing them on x86.
@@ -15,6 +17,14 @@
 
 namespace Raster {
 namespace {
+
+#ifdef FB_SCALER_X86
+// Asked of the processor once, for every kernel below that has a vector form.
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
 
 // Weights are 0.16 fixed point and applied by keeping the high half of a 16 x 16-bit product,
 // one vector instruction for 8 or 16 channels. So that each weight fits 16 bits, the weights of a
@@ -301,8 +311,7 @@ constexpr DownKernels Avx2Down = {
 
 const DownKernels& DownKernelsForThisProcessor() {
 #ifdef FB_SCALER_X86
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    if (hasAvx2) return Avx2Down;
+    if (HasAvx2()) return Avx2Down;
 #endif
     return PlainDown;
 }
@@ -421,25 +430,37 @@ Sample Level(int value) {
 // Into the four channels of opaque pixels in the memory order of a pixel word, as 8.8 samples or
 // as bytes, luma columns [first, end); the chroma rows are at half resolution, `chromaWidth`
 // samples.
+// One pixel from luma in 8.7 fixed point and centred chroma.
+template <typename Sample>
+void StorePixel(int y, int b, int r, Sample* pixel) {
+    using namespace Ycc16;
+    constexpr bool Little = std::endian::native == std::endian::little;
+    const int red7 = Saturated(y + r + RoundedProduct(r, RedFromCr));
+    const int green7 =
+        Saturated(y - (RoundedProduct(b, GreenFromCb) + RoundedProduct(r, GreenFromCr)));
+    const int blue7 = Saturated(y + b + RoundedProduct(b, BlueFromCb));
+    pixel[Little ? 0 : 3] = Level<Sample>(blue7);
+    pixel[Little ? 1 : 2] = Level<Sample>(green7);
+    pixel[Little ? 2 : 1] = Level<Sample>(red7);
+    pixel[Little ? 3 : 0] = Level<Sample>(Top);
+}
+
 template <typename Sample>
 void ConvertPlain(const std::uint16_t* luma, const std::uint16_t* blue, const std::uint16_t* red,
                   int chromaWidth, int first, int end, Sample* channels) {
     using namespace Ycc16;
-    constexpr bool Little = std::endian::native == std::endian::little;
-    for (int i = first; i < end; ++i) {
-        const int y = luma[i] >> 1;
-        const int b = Centred(DoubledAt(blue, chromaWidth, i));
-        const int r = Centred(DoubledAt(red, chromaWidth, i));
-        const int red7 = Saturated(y + r + RoundedProduct(r, RedFromCr));
-        const int green7 =
-            Saturated(y - (RoundedProduct(b, GreenFromCb) + RoundedProduct(r, GreenFromCr)));
-        const int blue7 = Saturated(y + b + RoundedProduct(b, BlueFromCb));
-        Sample* pixel = channels + static_cast<std::ptrdiff_t>(i) * Channels;
-        pixel[Little ? 0 : 3] = Level<Sample>(blue7);
-        pixel[Little ? 1 : 2] = Level<Sample>(green7);
-        pixel[Little ? 2 : 1] = Level<Sample>(red7);
-        pixel[Little ? 3 : 0] = Level<Sample>(Top);
-    }
+    for (int i = first; i < end; ++i)
+        StorePixel(luma[i] >> 1, Centred(DoubledAt(blue, chromaWidth, i)),
+                   Centred(DoubledAt(red, chromaWidth, i)),
+                   channels + static_cast<std::ptrdiff_t>(i) * Channels);
+}
+
+// The same from rows that hold all three at every pixel, `count` pixels into bytes.
+void ConvertAlignedPlain(const std::uint16_t* luma, const std::uint16_t* blue,
+                         const std::uint16_t* red, int count, std::uint8_t* channels) {
+    using namespace Ycc16;
+    for (int i = 0; i < count; ++i)
+        StorePixel(luma[i] >> 1, Centred(blue[i]), Centred(red[i]), channels + 4 * i);
 }
 
 #ifdef FB_SCALER_X86
@@ -472,7 +493,49 @@ __attribute__((target("avx2"))) inline __m256i LevelAvx2(__m256i value) {
         return _mm256_slli_epi16(clamped, 1);
 }
 
-// Sixteen pixels at a time, the same integers as ConvertPlain; x86 is little-endian.
+// Sixteen pixels from luma in 8.7 fixed point and centred chroma, the same integers as
+// StorePixel; x86 is little-endian.
+template <typename Sample>
+__attribute__((target("avx2"))) inline void StoreColoursAvx2(__m256i y, __m256i b, __m256i r,
+                                                             Sample* channels) {
+    using namespace Ycc16;
+    const __m256i alpha = LevelAvx2<Sample>(_mm256_set1_epi16(Top));
+    const __m256i red7 = LevelAvx2<Sample>(_mm256_adds_epi16(
+        y, _mm256_add_epi16(r, _mm256_mulhrs_epi16(r, _mm256_set1_epi16(RedFromCr)))));
+    const __m256i green7 = LevelAvx2<Sample>(_mm256_subs_epi16(
+        y, _mm256_add_epi16(_mm256_mulhrs_epi16(b, _mm256_set1_epi16(GreenFromCb)),
+                            _mm256_mulhrs_epi16(r, _mm256_set1_epi16(GreenFromCr)))));
+    const __m256i blue7 = LevelAvx2<Sample>(_mm256_adds_epi16(
+        y, _mm256_add_epi16(b, _mm256_mulhrs_epi16(b, _mm256_set1_epi16(BlueFromCb)))));
+    if constexpr (sizeof(Sample) == 1) {
+        // Blue and green, red and alpha paired in 16-bit lanes, then interleaved within each
+        // 128-bit half: pixels 0-3 and 8-11, 4-7 and 12-15.
+        const __m256i bg = _mm256_or_si256(blue7, _mm256_slli_epi16(green7, 8));
+        const __m256i ra = _mm256_or_si256(red7, _mm256_slli_epi16(alpha, 8));
+        const __m256i low = _mm256_unpacklo_epi16(bg, ra);
+        const __m256i high = _mm256_unpackhi_epi16(bg, ra);
+        auto* out = reinterpret_cast<__m256i*>(channels);
+        _mm256_storeu_si256(out, _mm256_permute2x128_si256(low, high, 0x20));
+        _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(low, high, 0x31));
+        return;
+    }
+    // Interleaved within each 128-bit half: pixels 0-1 and 8-9, 2-3 and 10-11, and so on.
+    const __m256i bgLow = _mm256_unpacklo_epi16(blue7, green7);
+    const __m256i bgHigh = _mm256_unpackhi_epi16(blue7, green7);
+    const __m256i raLow = _mm256_unpacklo_epi16(red7, alpha);
+    const __m256i raHigh = _mm256_unpackhi_epi16(red7, alpha);
+    const __m256i p0 = _mm256_unpacklo_epi32(bgLow, raLow);
+    const __m256i p2 = _mm256_unpackhi_epi32(bgLow, raLow);
+    const __m256i p4 = _mm256_unpacklo_epi32(bgHigh, raHigh);
+    const __m256i p6 = _mm256_unpackhi_epi32(bgHigh, raHigh);
+    auto* out = reinterpret_cast<__m256i*>(channels);
+    _mm256_storeu_si256(out, _mm256_permute2x128_si256(p0, p2, 0x20));
+    _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(p4, p6, 0x20));
+    _mm256_storeu_si256(out + 2, _mm256_permute2x128_si256(p0, p2, 0x31));
+    _mm256_storeu_si256(out + 3, _mm256_permute2x128_si256(p4, p6, 0x31));
+}
+
+// Sixteen pixels at a time, the same integers as ConvertPlain.
 template <typename Sample>
 __attribute__((target("avx2"))) void
 ConvertAvx2(const std::uint16_t* luma, const std::uint16_t* blue, const std::uint16_t* red,
@@ -487,48 +550,31 @@ ConvertAvx2(const std::uint16_t* luma, const std::uint16_t* blue, const std::uin
         return ConvertPlain(luma, blue, red, chromaWidth, first, end, channels);
     ConvertPlain(luma, blue, red, chromaWidth, first, vectorFirst, channels);
     ConvertPlain(luma, blue, red, chromaWidth, vectorEnd, end, channels);
-    const __m256i alpha = LevelAvx2<Sample>(_mm256_set1_epi16(Top));
     for (int i = vectorFirst; i < vectorEnd; i += 16) {
         i = std::min(i, vectorEnd - 16);
         const __m256i y =
             _mm256_srli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma + i)), 1);
         const __m256i b = CentredAvx2(DoubledAvx2(blue, i));
         const __m256i r = CentredAvx2(DoubledAvx2(red, i));
-        const __m256i red7 = LevelAvx2<Sample>(_mm256_adds_epi16(
-            y, _mm256_add_epi16(r, _mm256_mulhrs_epi16(r, _mm256_set1_epi16(RedFromCr)))));
-        const __m256i green7 = LevelAvx2<Sample>(_mm256_subs_epi16(
-            y, _mm256_add_epi16(_mm256_mulhrs_epi16(b, _mm256_set1_epi16(GreenFromCb)),
-                                _mm256_mulhrs_epi16(r, _mm256_set1_epi16(GreenFromCr)))));
-        const __m256i blue7 = LevelAvx2<Sample>(_mm256_adds_epi16(
-            y, _mm256_add_epi16(b, _mm256_mulhrs_epi16(b, _mm256_set1_epi16(BlueFromCb)))));
-        if constexpr (sizeof(Sample) == 1) {
-            // Blue and green, red and alpha paired in 16-bit lanes, then interleaved within each
-            // 128-bit half: pixels 0-3 and 8-11, 4-7 and 12-15.
-            const __m256i bg = _mm256_or_si256(blue7, _mm256_slli_epi16(green7, 8));
-            const __m256i ra = _mm256_or_si256(red7, _mm256_slli_epi16(alpha, 8));
-            const __m256i low = _mm256_unpacklo_epi16(bg, ra);
-            const __m256i high = _mm256_unpackhi_epi16(bg, ra);
-            auto* out = reinterpret_cast<__m256i*>(channels + static_cast<std::ptrdiff_t>(i) * 4);
-            _mm256_storeu_si256(out, _mm256_permute2x128_si256(low, high, 0x20));
-            _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(low, high, 0x31));
-            continue;
-        }
-        // Interleaved within each 128-bit half: pixels 0-1 and 8-9, 2-3 and 10-11, and so on.
-        const __m256i bgLow = _mm256_unpacklo_epi16(blue7, green7);
-        const __m256i bgHigh = _mm256_unpackhi_epi16(blue7, green7);
-        const __m256i raLow = _mm256_unpacklo_epi16(red7, alpha);
-        const __m256i raHigh = _mm256_unpackhi_epi16(red7, alpha);
-        const __m256i p0 = _mm256_unpacklo_epi32(bgLow, raLow);
-        const __m256i p2 = _mm256_unpackhi_epi32(bgLow, raLow);
-        const __m256i p4 = _mm256_unpacklo_epi32(bgHigh, raHigh);
-        const __m256i p6 = _mm256_unpackhi_epi32(bgHigh, raHigh);
-        auto* out =
-            reinterpret_cast<__m256i*>(channels + static_cast<std::ptrdiff_t>(i) * Channels);
-        _mm256_storeu_si256(out, _mm256_permute2x128_si256(p0, p2, 0x20));
-        _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(p4, p6, 0x20));
-        _mm256_storeu_si256(out + 2, _mm256_permute2x128_si256(p0, p2, 0x31));
-        _mm256_storeu_si256(out + 3, _mm256_permute2x128_si256(p4, p6, 0x31));
+        StoreColoursAvx2(y, b, r, channels + static_cast<std::ptrdiff_t>(i) * Channels);
     }
+}
+
+__attribute__((target("avx2"))) inline __m256i SixteenAt(const std::uint16_t* samples) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(samples));
+}
+
+// The same from rows that hold all three at every pixel, as ConvertAlignedPlain.
+__attribute__((target("avx2"))) void ConvertAlignedAvx2(const std::uint16_t* luma,
+                                                        const std::uint16_t* blue,
+                                                        const std::uint16_t* red, int count,
+                                                        std::uint8_t* channels) {
+    int i = 0;
+    for (; i + 16 <= count; i += 16)
+        StoreColoursAvx2(_mm256_srli_epi16(SixteenAt(luma + i), 1),
+                         CentredAvx2(SixteenAt(blue + i)), CentredAvx2(SixteenAt(red + i)),
+                         channels + 4 * i);
+    ConvertAlignedPlain(luma + i, blue + i, red + i, count - i, channels + 4 * i);
 }
 #endif
 
@@ -539,8 +585,7 @@ using ConvertKernel = void (*)(const std::uint16_t*, const std::uint16_t*, const
 template <typename Sample>
 ConvertKernel<Sample> ConvertKernelForThisProcessor() {
 #ifdef FB_SCALER_X86
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    if (hasAvx2) return ConvertAvx2<Sample>;
+    if (HasAvx2()) return ConvertAvx2<Sample>;
 #endif
     return ConvertPlain<Sample>;
 }
@@ -620,10 +665,171 @@ using BlendKernel = void (*)(const std::uint8_t*, const std::size_t*, const std:
 
 BlendKernel BlendKernelForThisProcessor() {
 #ifdef FB_SCALER_X86
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    if (hasAvx2) return BlendPairsAvx2;
+    if (HasAvx2()) return BlendPairsAvx2;
 #endif
     return BlendPairsPlain;
+}
+
+// Enlarging, each plane can be filtered across at its own samples before they become colours:
+// 1.5 bytes a source pixel go through the pass across instead of four, and the colours are worked
+// out at the destination's pixels only. The samples are rounded to bytes first and the two taps
+// weighed in 64ths, as BlendTable does. Sixteen destination samples at a time come from one
+// 16-byte load of the row, the two taps of each picked out of it side by side by a shuffle,
+// multiplied by their weights and added in one step.
+constexpr int GroupSize = 16;
+
+struct PlaneAcrossTable {
+    AxisFilter Filter;
+    std::vector<std::size_t> Offsets; // for each group, its first sample in the row
+    // For each group, where its samples' taps lie in the load and their weights, side by side:
+    // 16 bytes for its first eight samples, then 16 for its last eight.
+    std::vector<std::uint8_t> Shuffles;
+    std::vector<std::int8_t> Weights;
+
+    // The columns of the plane that groups [first, end) read.
+    std::pair<int, int> Columns(int first, int end) const {
+        const int width = static_cast<int>(Filter.First.size());
+        return {Filter.First[first * GroupSize],
+                Filter.First[std::min(width, end * GroupSize) - 1] + Filter.Taps};
+    }
+};
+
+// Nothing when a group would read past its load (enlarging by less than 1/15) or a sample has
+// more than two taps; the padding samples of the last group repeat the last pixel with no weight.
+std::optional<PlaneAcrossTable> PlaneAcrossTableFor(AxisFilter filter) {
+    const int taps = filter.Taps;
+    if (taps > 2) return std::nullopt;
+    const int width = static_cast<int>(filter.First.size());
+    const int groups = (width + GroupSize - 1) / GroupSize;
+    PlaneAcrossTable table;
+    table.Offsets.resize(groups);
+    table.Shuffles.assign(static_cast<std::size_t>(groups) * 32, 0x80); // 0x80 shuffles in a zero
+    table.Weights.assign(static_cast<std::size_t>(groups) * 32, 0);
+    for (int g = 0; g < groups; ++g) {
+        const int first = filter.First[g * GroupSize];
+        table.Offsets[g] = static_cast<std::size_t>(first);
+        for (int i = 0; i < GroupSize; ++i) {
+            const int x = std::min(g * GroupSize + i, width - 1);
+            const std::uint16_t* weights = &filter.Weights[static_cast<std::size_t>(x) * taps];
+            const int next =
+                taps == 1
+                    ? 0
+                    : static_cast<int>((weights[1] * std::uint32_t{BlendTotal} + WeightTotal / 2) /
+                                       WeightTotal);
+            const bool padding = g * GroupSize + i >= width;
+            for (int t = 0; t < taps; ++t) {
+                const int sample = filter.First[x] + t - first;
+                if (sample >= 16) return std::nullopt;
+                const std::size_t at = static_cast<std::size_t>(g) * 32 + 2 * i + t;
+                table.Shuffles[at] = static_cast<std::uint8_t>(sample);
+                table.Weights[at] = static_cast<std::int8_t>(padding  ? 0
+                                                             : t == 0 ? BlendTotal - next
+                                                                      : next);
+            }
+        }
+    }
+    table.Filter = std::move(filter);
+    return table;
+}
+
+// Groups [first, end) of a row of byte samples into `out` as 8.8 samples, sixteen a group.
+void PlaneAcrossPlain(const std::uint8_t* row, const PlaneAcrossTable& table, int first, int end,
+                      std::uint16_t* out) {
+    for (int g = first; g < end; ++g) {
+        const std::uint8_t* samples = row + table.Offsets[g];
+        for (int i = 0; i < 2 * GroupSize; i += 2, ++out) {
+            const std::size_t at = static_cast<std::size_t>(g) * 32 + i;
+            int sum = 0;
+            for (std::size_t t = at; t < at + 2; ++t)
+                if (!(table.Shuffles[t] & 0x80))
+                    sum += samples[table.Shuffles[t]] * table.Weights[t];
+            *out = static_cast<std::uint16_t>(sum << 2);
+        }
+    }
+}
+
+#ifdef FB_SCALER_X86
+__attribute__((target("avx2"))) void PlaneAcrossAvx2(const std::uint8_t* row,
+                                                     const PlaneAcrossTable& table, int first,
+                                                     int end, std::uint16_t* out) {
+    auto at = [](const auto* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    const std::uint8_t* shuffles = &table.Shuffles[static_cast<std::size_t>(first) * 32];
+    const std::int8_t* weights = &table.Weights[static_cast<std::size_t>(first) * 32];
+    for (int g = first; g < end; ++g) {
+        const __m128i samples = at(row + table.Offsets[g]);
+        for (int half = 0; half < 2; ++half, shuffles += 16, weights += 16, out += 8) {
+            const __m128i sums =
+                _mm_maddubs_epi16(_mm_shuffle_epi8(samples, at(shuffles)), at(weights));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_slli_epi16(sums, 2));
+        }
+    }
+}
+#endif
+
+// A row of 8.8 samples, columns [first, end), rounded to bytes.
+void RoundToBytes(const std::uint16_t* row, int first, int end, std::uint8_t* out) {
+    for (int i = first; i < end; ++i)
+        out[i] = static_cast<std::uint8_t>((row[i] + (1 << 7)) >> 8);
+}
+
+using PlaneAcrossKernel = void (*)(const std::uint8_t*, const PlaneAcrossTable&, int, int,
+                                   std::uint16_t*);
+using AlignedConvertKernel = void (*)(const std::uint16_t*, const std::uint16_t*,
+                                      const std::uint16_t*, int, std::uint8_t*);
+
+PlaneAcrossKernel PlaneAcrossKernelForThisProcessor() {
+#ifdef FB_SCALER_X86
+    if (HasAvx2()) return PlaneAcrossAvx2;
+#endif
+    return PlaneAcrossPlain;
+}
+
+AlignedConvertKernel AlignedConvertKernelForThisProcessor() {
+#ifdef FB_SCALER_X86
+    if (HasAvx2()) return ConvertAlignedAvx2;
+#endif
+    return ConvertAlignedPlain;
+}
+
+// Each plane down and then across at its own resolution, the groups that cover the part; then the
+// three samples of each pixel of the part turned into its colour.
+void ScalePlanesAcross(const YCbCrPicture& source, TSize size, const TRect& part,
+                       const PlaneAcrossTable& lumaAcross, const PlaneAcrossTable& chromaAcross,
+                       Bitmap& destination, TPoint at) {
+    const int firstGroup = part.Left / GroupSize;
+    const int endGroup = (part.Right + GroupSize - 1) / GroupSize;
+    const auto [lumaFirst, lumaEnd] = lumaAcross.Columns(firstGroup, endGroup);
+    const auto [chromaFirst, chromaEnd] = chromaAcross.Columns(firstGroup, endGroup);
+    const DownKernels& kernels = DownKernelsForThisProcessor();
+    PlaneRows luma(source.Y, FilterFor(source.Height(), size.Height), lumaFirst, lumaEnd);
+    const AxisFilter chromaDown = ChromaFilter(source.Cb.Height, source.Height(), size.Height);
+    PlaneRows blue(source.Cb, chromaDown, chromaFirst, chromaEnd);
+    PlaneRows red(source.Cr, chromaDown, chromaFirst, chromaEnd);
+    const PlaneAcrossKernel acrossKernel = PlaneAcrossKernelForThisProcessor();
+    const AlignedConvertKernel convert = AlignedConvertKernelForThisProcessor();
+
+    const auto samples = static_cast<std::size_t>(endGroup - firstGroup) * GroupSize;
+    std::vector<std::uint16_t> acrossRows(3 * samples);
+    std::uint16_t* const lumaAcrossRow = acrossRows.data();
+    std::uint16_t* const blueAcrossRow = lumaAcrossRow + samples;
+    std::uint16_t* const redAcrossRow = blueAcrossRow + samples;
+    // Room for the last group's 16-byte load past the last column.
+    std::vector<std::uint8_t> lumaBytes(static_cast<std::size_t>(source.Width()) + 16);
+    std::vector<std::uint8_t> chromaBytes(static_cast<std::size_t>(source.Cb.Width) + 16);
+    auto across = [&](PlaneRows& plane, int row, const PlaneAcrossTable& table,
+                      std::pair<int, int> columns, std::vector<std::uint8_t>& bytes,
+                      std::uint16_t* out) {
+        RoundToBytes(plane.Row(kernels, row), columns.first, columns.second, bytes.data());
+        acrossKernel(bytes.data(), table, firstGroup, endGroup, out);
+    };
+    const int skip = part.Left - firstGroup * GroupSize;
+    for (int row = part.Top; row < part.Bottom; ++row) {
+        across(luma, row, lumaAcross, {lumaFirst, lumaEnd}, lumaBytes, lumaAcrossRow);
+        across(blue, row, chromaAcross, {chromaFirst, chromaEnd}, chromaBytes, blueAcrossRow);
+        across(red, row, chromaAcross, {chromaFirst, chromaEnd}, chromaBytes, redAcrossRow);
+        convert(lumaAcrossRow + skip, blueAcrossRow + skip, redAcrossRow + skip, part.Width(),
+                reinterpret_cast<std::uint8_t*>(destination.Row(at.Y + row - part.Top) + at.X));
+    }
 }
 
 } // namespace
@@ -638,6 +844,15 @@ void ScalePicturePart(const YCbCrPicture& source, TSize size, const TRect& part,
     if (y.Width <= 0 || y.Height <= 0 || cb.Width <= 0 || part.IsEmpty() || destination.IsEmpty())
         return;
     const AxisFilter acrossFilter = FilterFor(y.Width, size.Width);
+    if (acrossFilter.Taps == 2) {
+        auto lumaAcross = PlaneAcrossTableFor(acrossFilter);
+        // Chroma straight from its own sample centres: two taps, where doubling it first would
+        // take three, for the same closeness to a Lanczos-3 resize.
+        auto chromaAcross = PlaneAcrossTableFor(FilterFor(cb.Width, size.Width));
+        if (lumaAcross && chromaAcross)
+            return ScalePlanesAcross(source, size, part, *lumaAcross, *chromaAcross, destination,
+                                     at);
+    }
     const DownKernels& kernels = DownKernelsForThisProcessor();
 
     const int firstColumn = acrossFilter.First[part.Left];
