@@ -97,7 +97,7 @@ void TLabel::AdjustBounds() {
 }
 
 TSize TLabel::MeasuredSize() const {
-    if (!FAutoSize) return {Width(), Height()};
+    if (!FAutoSize) return TControl::MeasuredSize();
     std::u32string text = ShownText();
     if (text.empty()) text.push_back(U' ');
     const Text::TextExtent extent = Font().Handle().Measure(text);
