@@ -249,12 +249,15 @@ ErrorTrap::ErrorTrap(Connection& connection) : FConnection(connection) {
 }
 
 ErrorTrap::~ErrorTrap() {
-    Failed();
+    // Another round trip only for requests made since Failed() synced: under a window manager
+    // that holds the server while it takes in a new window, each one waits for it.
+    if (XNextRequest(FConnection.Handle()) != FSyncedUpTo) Failed();
     TrapActive = false;
 }
 
 bool ErrorTrap::Failed() {
     XSync(FConnection.Handle(), False);
+    FSyncedUpTo = XNextRequest(FConnection.Handle());
     if (FConnection.TakeQueuedErrors()) TrapCaught = true;
     return TrapCaught;
 }
