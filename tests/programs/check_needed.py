@@ -1,12 +1,14 @@
 """Fails when a program names, among the shared libraries the loader maps before main, one it
-loads only when it needs it (the Wayland client libraries), or one whose archive it links."""
+loads only when it needs it (the Wayland client libraries, HarfBuzz), or one whose archive it
+links."""
 
 import re
 import subprocess
 import sys
 
-LOADED_WHEN_NEEDED = ("libwayland-", "libdecor-")
-LINKED_IN = ("libX", "libxcb", "libfontconfig", "libexpat", "libjpeg")
+LOADED_WHEN_NEEDED = ("libwayland-", "libdecor-", "libharfbuzz")
+LINKED_IN = ("libX", "libxcb", "libfontconfig", "libfreetype", "libexpat", "libpng", "libz",
+             "libbrotli", "libjpeg")
 
 
 def needed(path):
