@@ -14,7 +14,7 @@ std::string LoadLazyLibrary(const char* file, std::span<const LazyFunction> func
     for (const LazyFunction& function : functions) {
         void* address = dlsym(library, function.Name);
         if (!address) return std::string(file) + " has no function " + function.Name;
-        *function.Slot = address;
+        *function.Slot = reinterpret_cast<LazyAddress>(address);
     }
     return {};
 }

@@ -21,9 +21,12 @@
 
 namespace Platform {
 
+// What a slot holds: the function's address, whatever its type.
+using LazyAddress = void (*)();
+
 struct LazyFunction {
     const char* Name;
-    void** Slot;
+    LazyAddress* Slot;
 };
 
 // Loads the library for the rest of the process and fills each slot. Empty when every
@@ -40,8 +43,8 @@ std::string LoadLazyLibrary(const char* file, std::span<const LazyFunction> func
 // library, once loaded, and those it loads bind to each other and never to these.
 #define FB_LAZY_FUNCTION(name)                                                                     \
     extern "C" {                                                                                   \
-    [[gnu::visibility("hidden"), gnu::used]] void* fb_slot_##name =                                \
-        reinterpret_cast<void*>(&Platform::CalledBeforeLoading);                                   \
+    [[gnu::visibility("hidden"), gnu::used]] constinit Platform::LazyAddress fb_slot_##name =      \
+        &Platform::CalledBeforeLoading;                                                            \
     }                                                                                              \
     asm(".pushsection .text\n"                                                                     \
         ".globl " #name "\n"                                                                       \
