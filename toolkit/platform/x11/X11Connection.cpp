@@ -249,15 +249,15 @@ ErrorTrap::ErrorTrap(Connection& connection) : FConnection(connection) {
 }
 
 ErrorTrap::~ErrorTrap() {
-    // Another round trip only for requests made since Failed() synced: under a window manager
-    // that holds the server while it takes in a new window, each one waits for it.
-    if (XNextRequest(FConnection.Handle()) != FSyncedUpTo) Failed();
+    // Another round trip only for requests made since the last one: the server may be busy
+    // with a window manager's work, and each one then costs milliseconds.
+    Display* display = FConnection.Handle();
+    if (NextRequest(display) - 1 > LastKnownRequestProcessed(display)) Failed();
     TrapActive = false;
 }
 
 bool ErrorTrap::Failed() {
     XSync(FConnection.Handle(), False);
-    FSyncedUpTo = XNextRequest(FConnection.Handle());
     if (FConnection.TakeQueuedErrors()) TrapCaught = true;
     return TrapCaught;
 }

@@ -104,7 +104,6 @@ public:
 
 private:
     Connection& FConnection;
-    unsigned long FSyncedUpTo = 0; // the next request's number when Failed() last synced
 };
 
 } // namespace Platform::X11
