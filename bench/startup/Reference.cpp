@@ -1,18 +1,20 @@
-// The lower bound for the board's first frame: a plain program written for speed that draws edition
-// A's board under the board's own rules, with nothing of ours in between.
+// The lower bound for the board's first frame: a plain program written for speed that draws one
+// edition's board (a, the default, or b) under the board's own rules, with nothing of ours in
+// between.
 //
-// Everything that can overlap does. At the very start one worker starts fontconfig and opens the
-// label's face with FreeType, a second decodes the background and a third the five reminders, each
-// once at its full size into the decoder's own luma and chroma planes, kept for the window's life.
-// Meanwhile the main thread opens the display, maps the window and makes a shared-memory frame,
-// then scales each picture into it as soon as its decode is done: every plane averaged over the
-// exact area each destination pixel covers (the board's quality, chroma first doubled the way
-// decoders do it), the samples turned into colours only at the destination's pixels. The whole
-// frame goes to the server in one put, so no partial frame ever shows. The label's face is
-// opened too, but the frame does not wait for it: nothing of the label shows in it.
+// Everything that can overlap does. At the very start one worker starts fontconfig, finds the
+// label's face, opens it with FreeType and renders the label's text, a second decodes the
+// background and a third the five reminders, each once at its full size into the decoder's own
+// luma and chroma planes, kept for the window's life. Meanwhile the main thread opens the display,
+// maps the window and makes a shared-memory frame, then scales each picture into it as soon as its
+// decode is done: every plane averaged over the exact area each destination pixel covers (the
+// board's quality, chroma first doubled the way decoders do it), the samples turned into colours
+// only at the destination's pixels. The label's text goes over the pictures, and the whole frame
+// goes to the server in one put, so no partial frame ever shows. Edition A's label shows nothing
+// at start, so its frame does not wait for the label's face; edition B's shows "Label1", so its
+// frame does.
 //
-//   startup-reference
-
+//   startup-reference [a|b]
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -26,13 +28,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <jpeglib.h>
 #include <memory>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,40 +48,113 @@
 
 namespace {
 
-constexpr int Width = 518;
-constexpr int Height = 553;
-
-// Edition A's pictures, read from the board's assets, and their rectangles.
+// A picture file of the board's assets and its rectangle.
 struct Placed {
     const char* File;
     int Left, Top, Width, Height;
 };
-constexpr Placed Pictures[] = {
+
+// The label as each board asks for its font (fontconfig's pattern the way the programs build it)
+// and what it shows at start, see-through as labels are on X11, in its colour.
+struct Label {
+    const char* Family;
+    bool Bold;
+    int EmPixels;
+    const char* Language; // or null: the default character set
+    bool Proportional;    // asks for variable pitch
+    const char* Text;     // ASCII
+    int Left, Top;
+    std::uint32_t Rgb;
+};
+
+struct Board {
+    const char* Edition;
+    int Width, Height;
+    std::span<const Placed> Pictures; // in painting order, the background first
+    Label Caption;
+};
+
+constexpr Placed PicturesA[] = {
     {"P0.jpg", 0, 0, 518, 553},    {"P1.jpg", 296, 72, 57, 57}, {"P2.jpg", 128, 208, 65, 65},
     {"P3.jpg", 312, 352, 65, 105}, {"P4.jpg", 152, 72, 65, 57}, {"P5.jpg", 144, 328, 73, 81},
 };
-constexpr int PictureCount = sizeof Pictures / sizeof Pictures[0];
+constexpr Placed PicturesB[] = {
+    {"P0.jpg", 0, 0, 425, 428},   {"P2.jpg", 125, 63, 42, 47},  {"P3.jpg", 246, 48, 46, 62},
+    {"P1.jpg", 125, 169, 69, 59}, {"P5.jpg", 216, 162, 48, 63}, {"P4.jpg", 160, 263, 62, 66},
+};
+constexpr Board Boards[] = {
+    {"a", 518, 553, PicturesA, {"MS Sans Serif", true, 32, nullptr, false, "", 0, 0, 0}},
+    {"b",
+     425,
+     428,
+     PicturesB,
+     {"Arial Unicode MS", false, 21, "ru", true, "Label1", 31, 15, 0xFF0000}},
+};
+constexpr int PictureCount = 6;
 
-// The label's font as the board asks for it: bold, 32 pixels, the default character set. Its
-// caption is empty until a picture is clicked, and on X11 a label is see-through, so the first
-// frame shows nothing of it, and the board does not wait for the face to draw that frame. The face
-// is still opened at once, as the first click needs it.
+// The label's text rendered in grey levels on its line: as wide as its advances, as high as the
+// face's Windows ascent and descent, the baseline at the ascent.
 struct LabelFace {
     FT_Library Library = nullptr;
     FT_Face Face = nullptr;
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint8_t> Coverage;
 };
 
-LabelFace OpenLabelFace() {
-    LabelFace label;
-    FcInit();
+FcPattern* LabelPattern(const Label& label) {
     FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("MS Sans Serif"));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(label.Family));
+    FcPatternAddInteger(pattern, FC_WEIGHT, label.Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, 32);
+    if (label.Proportional) FcPatternAddInteger(pattern, FC_SPACING, FC_PROPORTIONAL);
+    if (label.Language) {
+        FcLangSet* languages = FcLangSetCreate();
+        FcLangSetAdd(languages, reinterpret_cast<const FcChar8*>(label.Language));
+        FcPatternAddLangSet(pattern, FC_LANG, languages);
+        FcLangSetDestroy(languages);
+    }
+    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, label.EmPixels);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
+    return pattern;
+}
+
+// Light hinting and grey levels, as the programs render; each glyph at its pen position.
+void RenderText(LabelFace& label, const char* text, int emPixels) {
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(label.Face, FT_SFNT_OS2));
+    const double scale = double(emPixels) / label.Face->units_per_EM;
+    const int ascent = static_cast<int>(std::lround(os2->usWinAscent * scale));
+    label.Height = ascent + static_cast<int>(std::lround(os2->usWinDescent * scale));
+    for (const char* c = text; *c; ++c)
+        if (FT_Load_Char(label.Face, static_cast<unsigned char>(*c), FT_LOAD_TARGET_LIGHT) == 0)
+            label.Width += static_cast<int>((label.Face->glyph->advance.x + 32) >> 6);
+    label.Coverage.assign(static_cast<std::size_t>(label.Width) * label.Height, 0);
+    int pen = 0;
+    for (const char* c = text; *c; ++c) {
+        if (FT_Load_Char(label.Face, static_cast<unsigned char>(*c),
+                         FT_LOAD_TARGET_LIGHT | FT_LOAD_RENDER) != 0)
+            continue;
+        const FT_GlyphSlot slot = label.Face->glyph;
+        for (unsigned row = 0; row < slot->bitmap.rows; ++row) {
+            const int y = ascent - slot->bitmap_top + static_cast<int>(row);
+            if (y < 0 || y >= label.Height) continue;
+            for (unsigned column = 0; column < slot->bitmap.width; ++column) {
+                const int x = pen + slot->bitmap_left + static_cast<int>(column);
+                if (x >= 0 && x < label.Width)
+                    label.Coverage[static_cast<std::size_t>(y) * label.Width + x] =
+                        slot->bitmap.buffer[row * slot->bitmap.pitch + column];
+            }
+        }
+        pen += static_cast<int>((slot->advance.x + 32) >> 6);
+    }
+}
+
+LabelFace OpenLabelFace(const Label& wanted) {
+    LabelFace label;
+    FcInit();
+    FcPattern* pattern = LabelPattern(wanted);
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcChar8* file = nullptr;
@@ -83,14 +162,38 @@ LabelFace OpenLabelFace() {
     if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
         FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultOutOfMemory &&
         FT_Init_FreeType(&label.Library) == 0 &&
-        FT_New_Face(label.Library, reinterpret_cast<const char*>(file), index, &label.Face) == 0 &&
-        (FT_Set_Pixel_Sizes(label.Face, 0, 32) != 0 || FT_Load_Char(label.Face, ' ', 0) != 0)) {
-        FT_Done_Face(label.Face);
-        label.Face = nullptr;
+        FT_New_Face(label.Library, reinterpret_cast<const char*>(file), index, &label.Face) == 0) {
+        if (FT_Set_Char_Size(label.Face, 0, wanted.EmPixels * 64, 72, 72) != 0 ||
+            !FT_Get_Sfnt_Table(label.Face, FT_SFNT_OS2) || FT_Load_Char(label.Face, ' ', 0) != 0) {
+            FT_Done_Face(label.Face);
+            label.Face = nullptr;
+        } else {
+            RenderText(label, wanted.Text, wanted.EmPixels);
+        }
     }
     if (match) FcPatternDestroy(match);
     FcPatternDestroy(pattern);
     return label;
+}
+
+// The text's grey levels as coverage of the label's colour over the pictures.
+void DrawLabel(const LabelFace& text, const Label& label, std::uint32_t* frame, int pitch,
+               int width, int height) {
+    for (int y = 0; y < text.Height && label.Top + y < height; ++y) {
+        std::uint32_t* row = frame + std::ptrdiff_t{label.Top + y} * pitch + label.Left;
+        const std::uint8_t* coverage = &text.Coverage[static_cast<std::size_t>(y) * text.Width];
+        for (int x = 0; x < text.Width && label.Left + x < width; ++x) {
+            const std::uint32_t c = coverage[x];
+            if (c == 0) continue;
+            std::uint32_t out = 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const std::uint32_t mixed =
+                    ((label.Rgb >> shift) & 0xFF) * c + ((row[x] >> shift) & 0xFF) * (255 - c);
+                out |= (mixed + 128 + ((mixed + 128) >> 8)) >> 8 << shift;
+            }
+            row[x] = out;
+        }
+    }
 }
 
 // One plane as the decoder writes it, padding blocks included; not cleared, as it writes all.
@@ -413,15 +516,24 @@ bool Shrinks(const Picture& picture, const Placed& place) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const Board* chosen = argc == 1 ? &Boards[0] : nullptr;
+    for (const Board& board : Boards)
+        if (argc == 2 && std::strcmp(argv[1], board.Edition) == 0) chosen = &board;
+    if (!chosen) Fail("usage: startup-reference [a|b]");
+    const Board& board = *chosen;
+    const int width = board.Width;
+    const int height = board.Height;
+    const bool textShows = *board.Caption.Text != 0;
+
     LabelFace label;
-    std::thread fonts([&] { label = OpenLabelFace(); });
+    std::thread fonts([&] { label = OpenLabelFace(board.Caption); });
     Picture pictures[PictureCount];
     bool decoded[PictureCount] = {};
-    std::thread background([&] { decoded[0] = Decode(Pictures[0].File, pictures[0]); });
+    std::thread background([&] { decoded[0] = Decode(board.Pictures[0].File, pictures[0]); });
     std::thread reminders([&] {
         for (int i = 1; i < PictureCount; ++i)
-            decoded[i] = Decode(Pictures[i].File, pictures[i]);
+            decoded[i] = Decode(board.Pictures[i].File, pictures[i]);
     });
 
     Display* display = XOpenDisplay(nullptr);
@@ -431,7 +543,7 @@ int main() {
     attributes.background_pixmap = None; // nothing shows before the frame
     attributes.event_mask = ExposureMask;
     const Window window =
-        XCreateWindow(display, RootWindow(display, screen), 0, 0, Width, Height, 0, CopyFromParent,
+        XCreateWindow(display, RootWindow(display, screen), 0, 0, width, height, 0, CopyFromParent,
                       InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
     Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, window, &deleteWindow, 1);
@@ -448,53 +560,58 @@ int main() {
     std::vector<std::uint32_t> ownPixels;
     if (XShmQueryExtension(display)) {
         image = XShmCreateImage(display, DefaultVisual(display, screen), 24, ZPixmap, nullptr,
-                                &segment, Width, Height);
+                                &segment, width, height);
         segment.shmid =
-            shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * Height,
+            shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * height,
                    IPC_CREAT | 0600);
         segment.shmaddr = image->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
         XShmAttach(display, &segment);
         XSync(display, False);
         shmctl(segment.shmid, IPC_RMID, nullptr);
     } else {
-        ownPixels.resize(static_cast<std::size_t>(Width) * Height);
+        ownPixels.resize(static_cast<std::size_t>(width) * height);
         image =
             XCreateImage(display, DefaultVisual(display, screen), 24, ZPixmap, 0,
-                         reinterpret_cast<char*>(ownPixels.data()), Width, Height, 32, Width * 4);
+                         reinterpret_cast<char*>(ownPixels.data()), width, height, 32, width * 4);
     }
     auto* pixels = reinterpret_cast<std::uint32_t*>(image->data);
     const int pitch = image->bytes_per_line / 4;
     // Its pages faulted in at once, while the pictures still decode, not one by one as it is drawn.
-    madvise(image->data, static_cast<std::size_t>(image->bytes_per_line) * Height,
+    madvise(image->data, static_cast<std::size_t>(image->bytes_per_line) * height,
             MADV_POPULATE_WRITE);
 
     // The background covers the whole frame, so nothing needs clearing first.
     auto draw = [&](int i) {
-        if (!decoded[i] || !Shrinks(pictures[i], Pictures[i]))
-            Fail((Pictures[i].File +
-                  std::string(": not a readable 4:2:0 JPEG larger than its place"))
+        const Placed& place = board.Pictures[i];
+        if (!decoded[i] || !Shrinks(pictures[i], place))
+            Fail((place.File + std::string(": not a readable 4:2:0 JPEG larger than its place"))
                      .c_str());
-        DrawScaled(pictures[i], Pictures[i], pixels, pitch);
+        DrawScaled(pictures[i], place, pixels, pitch);
     };
     background.join();
     draw(0);
     reminders.join();
     for (int i = 1; i < PictureCount; ++i)
         draw(i);
+    auto labelReady = [&] {
+        fonts.join();
+        if (!label.Face) Fail("cannot load the label's font");
+    };
+    if (textShows) {
+        labelReady();
+        DrawLabel(label, board.Caption, pixels, pitch, width, height);
+    }
 
     for (;;) {
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == Expose && event.xexpose.count == 0) {
             if (segment.shmaddr)
-                XShmPutImage(display, window, gc, image, 0, 0, 0, 0, Width, Height, False);
+                XShmPutImage(display, window, gc, image, 0, 0, 0, 0, width, height, False);
             else
-                XPutImage(display, window, gc, image, 0, 0, 0, 0, Width, Height);
+                XPutImage(display, window, gc, image, 0, 0, 0, 0, width, height);
             XFlush(display);
-            if (fonts.joinable()) {
-                fonts.join();
-                if (!label.Face) Fail("cannot load the label's font");
-            }
+            if (fonts.joinable()) labelReady();
         } else if (event.type == ClientMessage &&
                    static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
             break;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The start-up table: the floor, the reference and any programs given, each started N times
-# under a fresh Xvfb (black root, so a window that has not drawn yet shows black) and openbox.
-# With --no-wm there is no window manager, as on a bare server. With --cpus LIST the programs
-# (and the harness, whose children they are) run on those processors only, as taskset takes them.
+# The start-up table: the floor, the reference for each edition's board and any programs given,
+# each started N times under a fresh Xvfb (black root, so a window that has not drawn yet shows
+# black) and openbox. With --no-wm there is no window manager, as on a bare server. With --cpus
+# LIST the programs (and the harness, whose children they are) run on those processors only, as
+# taskset takes them.
 # With --wayland, the Wayland floor and the programs given are then measured as Wayland clients
 # of a headless sway too.
 #
@@ -39,7 +40,8 @@ xsession_start -br || exit 1
 
 bin=$build/bench/startup
 "${pin[@]}" "$bin/startup-harness" --runs "$runs" "${harness_options[@]}" \
-    "$bin/startup-floor 518x553" "$bin/startup-reference" "$@" || status=$?
+    "$bin/startup-floor 518x553" "$bin/startup-reference a" \
+    "$bin/startup-reference b" "$@" || status=$?
 ((wayland && $# > 0)) || exit "${status:-0}"
 
 xsession_stop

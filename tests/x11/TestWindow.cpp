@@ -62,11 +62,20 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     return options;
 }
 
-// Two sizes, so the script can see that every size given reaches the window manager.
-std::vector<Platform::WindowIcon> MakeIcons(std::uint32_t colour) {
-    std::vector<Platform::WindowIcon> icons;
-    for (int side : {16, 32})
-        icons.push_back({side, side, std::vector<std::uint32_t>(side * side, colour)});
+// Two sizes, so the script can see that every size given reaches the window manager; stored
+// as a program stores them.
+std::vector<std::uint8_t> MakeIcons(std::uint32_t colour) {
+    std::vector<std::uint8_t> icons;
+    auto word = [&](std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            icons.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    };
+    for (std::uint32_t side : {16u, 32u}) {
+        word(side);
+        word(side);
+        for (std::uint32_t i = 0; i < side * side; ++i)
+            word(colour);
+    }
     return icons;
 }
 
@@ -140,7 +149,8 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::optional<Options> options = ParseOptions(argc, argv);
     if (!options) Usage("bad arguments (see the comment at the top of TestWindow.cpp)");
-    options->Params.Icons = MakeIcons(options->Colour);
+    const std::vector<std::uint8_t> icons = MakeIcons(options->Colour);
+    options->Params.Icons = icons;
 
     std::unique_ptr<Platform::Backend> backend =
         Platform::CreateDefaultBackend(Platform::WindowSystemPreference::Placement);

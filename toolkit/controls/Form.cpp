@@ -138,7 +138,7 @@ void TCustomForm::Show() {
         params.ApplicationTitle = FApplication.Title();
         if (const TResourceModule* module = DescriptionModule())
             if (const auto icons = Platform::FindResourceBytes(*module, "WINDOWICONS"))
-                params.Icons = Platform::ParseWindowIcons(*icons);
+                params.Icons = Platform::WholeWindowIcons(*icons);
         params.OwnedByApplicationWindow = !Profile().MainFormOnTaskBar;
         params.FollowsMonitorScale = ScalesToMonitor();
         FWindow = FApplication.Backend().CreateWindow(params, *this);

@@ -59,14 +59,6 @@ protected:
     ~WindowEvents() = default;
 };
 
-// One size of a window's icon: Width x Height words 0xAARRGGBB, straight (not premultiplied)
-// alpha, rows top to bottom.
-struct WindowIcon {
-    int Width = 0;
-    int Height = 0;
-    std::vector<std::uint32_t> Pixels;
-};
-
 struct WindowParams {
     std::string Caption; // UTF-8
     TSize ClientSize;
@@ -76,8 +68,9 @@ struct WindowParams {
     std::string ClassName;
     // UTF-8; what a minimised window or a task bar shows. Empty: the caption.
     std::string ApplicationTitle;
-    // Every size the program has; the window system picks one per use.
-    std::vector<WindowIcon> Icons;
+    // Every size of icon the program has, as it stores them (see WholeWindowIcons); the window
+    // system picks one per use. Read while the window is created.
+    std::span<const std::uint8_t> Icons;
     // Windows: the window belongs to the class library's hidden application window, which holds
     // the task bar button and shows the application title; the window gets no button of its own.
     bool OwnedByApplicationWindow = false;
@@ -129,10 +122,11 @@ enum class WindowSystemPreference {
 // would be one more thing to forget.
 std::unique_ptr<Backend> CreateDefaultBackend(WindowSystemPreference preference);
 
-// The window icons stored as one blob: for each image a 32-bit little-endian width and height,
-// then that many 32-bit little-endian pixels. Stops at the first image the bytes cannot hold.
-// Portable; here because WindowParams takes its result.
-std::vector<WindowIcon> ParseWindowIcons(std::span<const std::uint8_t> bytes);
+// Window icons are stored as one blob: for each image a 32-bit little-endian width and height,
+// then that many 32-bit little-endian pixels 0xAARRGGBB (straight alpha, rows top to bottom),
+// which is X11's _NET_WM_ICON word for word. The part of `bytes` that holds whole images, up to
+// the first image it cannot hold. Portable; here because WindowParams takes such a blob.
+std::span<const std::uint8_t> WholeWindowIcons(std::span<const std::uint8_t> bytes);
 
 // --- The text rasteriser --------------------------------------------------------------------
 

@@ -1,12 +1,16 @@
 #include "toolkit/platform/x11/X11Window.h"
 
 #include "toolkit/objects/Ascii.h"
+#include "toolkit/objects/LittleEndian.h"
 #include "toolkit/platform/x11/Latin1.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <unistd.h>
@@ -132,18 +136,23 @@ void X11Window::SetIdentity(const WindowParams& params) {
     SetCardinals(display, FHandle, atoms.NetWmPid, {static_cast<unsigned long>(getpid())});
 }
 
-void X11Window::SetIcons(const std::vector<WindowIcon>& icons) {
-    std::vector<unsigned long> values;
-    for (const WindowIcon& icon : icons) {
-        if (icon.Width <= 0 || icon.Height <= 0 ||
-            icon.Pixels.size() != static_cast<std::size_t>(icon.Width) * icon.Height)
-            continue;
-        values.push_back(static_cast<unsigned long>(icon.Width));
-        values.push_back(static_cast<unsigned long>(icon.Height));
-        values.insert(values.end(), icon.Pixels.begin(), icon.Pixels.end());
+void X11Window::SetIcons(std::span<const std::uint8_t> icons) {
+    if (icons.empty()) return;
+    // The stored blob is the property's 32-bit words already; sent from where it lies, as a few
+    // hundred kilobytes of icons are worth no copy (Xlib would want a long for every word).
+    std::vector<std::uint32_t> swapped;
+    const void* words = icons.data();
+    if constexpr (std::endian::native != std::endian::little) {
+        swapped.resize(icons.size() / 4);
+        for (std::size_t i = 0; i < swapped.size(); ++i)
+            swapped[i] = ReadLittleEndian<std::uint32_t>(&icons[i * 4]);
+        words = swapped.data();
     }
-    if (!values.empty())
-        SetCardinals(FConnection.Handle(), FHandle, FConnection.Names().NetWmIcon, values);
+    // XCB keeps the order of requests that Xlib still holds: it has Xlib send them first.
+    xcb_change_property(XGetXCBConnection(FConnection.Handle()), XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(FHandle),
+                        static_cast<xcb_atom_t>(FConnection.Names().NetWmIcon), XCB_ATOM_CARDINAL,
+                        32, static_cast<std::uint32_t>(icons.size() / 4), words);
 }
 
 void X11Window::SetText(Atom legacy, Atom utf8, std::string_view text) {

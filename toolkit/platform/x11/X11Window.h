@@ -39,7 +39,7 @@ public:
 
 private:
     void SetIdentity(const WindowParams& params);
-    void SetIcons(const std::vector<WindowIcon>& icons);
+    void SetIcons(std::span<const std::uint8_t> icons);
     void SetText(Atom legacy, Atom utf8, std::string_view text);
     void MoveToRequestedPosition();
     void HandleButton(const XButtonEvent& event, bool pressed);
