@@ -165,9 +165,11 @@ std::uint16_t MulHigh(std::uint32_t value, std::uint32_t weight) {
 // only many channels at a time; the plain pass down is also what compilers vectorise elsewhere.
 constexpr int MostTapsDown = 6;
 
-template <int Taps, bool Add>
-void BlendDown(const std::uint8_t* const* rows, const std::uint16_t* weights, int count,
-               std::uint16_t* out) {
+// BlendDownToBytes is the same pass ending a row: it adds to `partial` if asked and writes the
+// sums rounded to bytes, so that the pass across on bytes needs no rounding step of its own.
+template <int Taps, bool Add, typename Out>
+void BlendDownPlain(const std::uint8_t* const* rows, const std::uint16_t* weights, int count,
+                    const std::uint16_t* partial, Out* out) {
     // Local copies, which the stores cannot be thought to change, stay in registers.
     const std::uint8_t* sourceRows[Taps];
     std::uint16_t rowWeights[Taps];
@@ -176,14 +178,56 @@ void BlendDown(const std::uint8_t* const* rows, const std::uint16_t* weights, in
         rowWeights[k] = weights[k];
     }
     for (int i = 0; i < count; ++i) {
-        std::uint16_t sum = Add ? out[i] : 0;
+        std::uint16_t sum = Add ? partial[i] : 0;
         for (int k = 0; k < Taps; ++k)
             sum += MulHigh(std::uint32_t{sourceRows[k][i]} << 8, rowWeights[k]);
-        out[i] = sum;
+        if constexpr (sizeof(Out) == 1)
+            out[i] = static_cast<Out>((sum + (1 << 7)) >> 8);
+        else
+            out[i] = sum;
     }
 }
 
+template <int Taps, bool Add>
+void BlendDown(const std::uint8_t* const* rows, const std::uint16_t* weights, int count,
+               std::uint16_t* out) {
+    BlendDownPlain<Taps, Add>(rows, weights, count, out, out);
+}
+
+template <int Taps, bool Add>
+void BlendDownToBytes(const std::uint8_t* const* rows, const std::uint16_t* weights, int count,
+                      const std::uint16_t* partial, std::uint8_t* out) {
+    BlendDownPlain<Taps, Add>(rows, weights, count, partial, out);
+}
+
 #ifdef FB_SCALER_X86
+
+// Thirty-two columns of the pass down from column i on, as 8.8 sums: `low` holds columns 0-7 and
+// 16-23, `high` 8-15 and 24-31, as unpacking works within 128-bit lanes.
+template <int Taps>
+__attribute__((target("avx2"))) inline void SumDownAvx2(const std::uint8_t* const* rows,
+                                                        const __m256i* weights, int i, __m256i& low,
+                                                        __m256i& high) {
+    const __m256i zero = _mm256_setzero_si256();
+    for (int k = 0; k < Taps; ++k) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k] + i));
+        // A zero byte below each byte makes it an 8.8 value.
+        low = _mm256_add_epi16(low,
+                               _mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, bytes), weights[k]));
+        high = _mm256_add_epi16(high,
+                                _mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, bytes), weights[k]));
+    }
+}
+
+// Partial sums in the order SumDownAvx2 keeps them, and back.
+__attribute__((target("avx2"))) inline void LoadSumsAvx2(const std::uint16_t* partial, __m256i& low,
+                                                         __m256i& high) {
+    const auto* from = reinterpret_cast<const __m256i*>(partial);
+    const __m256i first = _mm256_loadu_si256(from);
+    const __m256i second = _mm256_loadu_si256(from + 1);
+    low = _mm256_permute2x128_si256(first, second, 0x20);
+    high = _mm256_permute2x128_si256(first, second, 0x31);
+}
 
 template <int Taps, bool Add>
 __attribute__((target("avx2"))) void BlendDownAvx2(const std::uint8_t* const* rows,
@@ -195,38 +239,47 @@ __attribute__((target("avx2"))) void BlendDownAvx2(const std::uint8_t* const* ro
         sourceRows[k] = rows[k];
         rowWeights[k] = _mm256_set1_epi16(static_cast<short>(weights[k]));
     }
-    const __m256i zero = _mm256_setzero_si256();
     int i = 0;
     for (; i + 32 <= count; i += 32) {
-        // Unpacking works within 128-bit lanes: `low` holds bytes 0-7 and 16-23, `high` 8-15 and
-        // 24-31, put back in order when stored.
+        __m256i low = _mm256_setzero_si256();
+        __m256i high = _mm256_setzero_si256();
+        if constexpr (Add) LoadSumsAvx2(out + i, low, high);
+        SumDownAvx2<Taps>(sourceRows, rowWeights, i, low, high);
         auto* target = reinterpret_cast<__m256i*>(out + i);
-        __m256i low = zero;
-        __m256i high = zero;
-        if constexpr (Add) {
-            const __m256i first = _mm256_loadu_si256(target);
-            const __m256i second = _mm256_loadu_si256(target + 1);
-            low = _mm256_permute2x128_si256(first, second, 0x20);
-            high = _mm256_permute2x128_si256(first, second, 0x31);
-        }
-        for (int k = 0; k < Taps; ++k) {
-            const __m256i bytes =
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sourceRows[k] + i));
-            // A zero byte below each byte makes it an 8.8 value.
-            low = _mm256_add_epi16(
-                low, _mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, bytes), rowWeights[k]));
-            high = _mm256_add_epi16(
-                high, _mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, bytes), rowWeights[k]));
-        }
         _mm256_storeu_si256(target, _mm256_permute2x128_si256(low, high, 0x20));
         _mm256_storeu_si256(target + 1, _mm256_permute2x128_si256(low, high, 0x31));
     }
-    for (; i < count; ++i) {
-        std::uint16_t sum = Add ? out[i] : 0;
-        for (int k = 0; k < Taps; ++k)
-            sum += MulHigh(std::uint32_t{sourceRows[k][i]} << 8, weights[k]);
-        out[i] = sum;
+    for (int k = 0; k < Taps; ++k)
+        sourceRows[k] += i;
+    BlendDownPlain<Taps, Add>(sourceRows, weights, count - i, out + i, out + i);
+}
+
+template <int Taps, bool Add>
+__attribute__((target("avx2"))) void
+BlendDownToBytesAvx2(const std::uint8_t* const* rows, const std::uint16_t* weights, int count,
+                     const std::uint16_t* partial, std::uint8_t* out) {
+    const std::uint8_t* sourceRows[Taps];
+    __m256i rowWeights[Taps];
+    for (int k = 0; k < Taps; ++k) {
+        sourceRows[k] = rows[k];
+        rowWeights[k] = _mm256_set1_epi16(static_cast<short>(weights[k]));
     }
+    const __m256i half = _mm256_set1_epi16(1 << 7);
+    int i = 0;
+    for (; i + 32 <= count; i += 32) {
+        __m256i low = _mm256_setzero_si256();
+        __m256i high = _mm256_setzero_si256();
+        if constexpr (Add) LoadSumsAvx2(partial + i, low, high);
+        SumDownAvx2<Taps>(sourceRows, rowWeights, i, low, high);
+        // Packing works within lanes too, which puts the columns back in order.
+        const __m256i bytes =
+            _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(low, half), 8),
+                                _mm256_srli_epi16(_mm256_add_epi16(high, half), 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), bytes);
+    }
+    for (int k = 0; k < Taps; ++k)
+        sourceRows[k] += i;
+    BlendDownPlain<Taps, Add>(sourceRows, weights, count - i, partial + i, out + i);
 }
 
 // The sums of the four channels of destination pixel x, each tap's half still apart.
@@ -285,28 +338,43 @@ void BlendAcross(const std::uint16_t* row, const std::size_t* offsets, const std
 #endif
 
 using DownKernel = void (*)(const std::uint8_t* const*, const std::uint16_t*, int, std::uint16_t*);
+using DownToBytesKernel = void (*)(const std::uint8_t* const*, const std::uint16_t*, int,
+                                   const std::uint16_t*, std::uint8_t*);
 using AcrossKernel = void (*)(const std::uint16_t*, const std::size_t*, const std::uint16_t*, int,
                               int, std::uint8_t*);
 
-// The pass down's kernels by tap count, one set to start a row and one to add to it: enlarging
-// takes 2 taps and shrinking by up to 5x at most 6; more are taken 6 at a time.
+// The pass down's kernels by tap count, one set to start a row and one to add to it, each also
+// ending in bytes: enlarging takes 2 taps and shrinking by up to 5x at most 6; more are taken 6 at
+// a time.
 struct DownKernels {
     DownKernel Set[MostTapsDown + 1];
     DownKernel Add[MostTapsDown + 1];
+    DownToBytesKernel SetToBytes[MostTapsDown + 1];
+    DownToBytesKernel AddToBytes[MostTapsDown + 1];
 };
 
 constexpr DownKernels PlainDown = {
     {nullptr, BlendDown<1, false>, BlendDown<2, false>, BlendDown<3, false>, BlendDown<4, false>,
      BlendDown<5, false>, BlendDown<6, false>},
     {nullptr, BlendDown<1, true>, BlendDown<2, true>, BlendDown<3, true>, BlendDown<4, true>,
-     BlendDown<5, true>, BlendDown<6, true>}};
+     BlendDown<5, true>, BlendDown<6, true>},
+    {nullptr, BlendDownToBytes<1, false>, BlendDownToBytes<2, false>, BlendDownToBytes<3, false>,
+     BlendDownToBytes<4, false>, BlendDownToBytes<5, false>, BlendDownToBytes<6, false>},
+    {nullptr, BlendDownToBytes<1, true>, BlendDownToBytes<2, true>, BlendDownToBytes<3, true>,
+     BlendDownToBytes<4, true>, BlendDownToBytes<5, true>, BlendDownToBytes<6, true>}};
 
 #ifdef FB_SCALER_X86
 constexpr DownKernels Avx2Down = {
     {nullptr, BlendDownAvx2<1, false>, BlendDownAvx2<2, false>, BlendDownAvx2<3, false>,
      BlendDownAvx2<4, false>, BlendDownAvx2<5, false>, BlendDownAvx2<6, false>},
     {nullptr, BlendDownAvx2<1, true>, BlendDownAvx2<2, true>, BlendDownAvx2<3, true>,
-     BlendDownAvx2<4, true>, BlendDownAvx2<5, true>, BlendDownAvx2<6, true>}};
+     BlendDownAvx2<4, true>, BlendDownAvx2<5, true>, BlendDownAvx2<6, true>},
+    {nullptr, BlendDownToBytesAvx2<1, false>, BlendDownToBytesAvx2<2, false>,
+     BlendDownToBytesAvx2<3, false>, BlendDownToBytesAvx2<4, false>, BlendDownToBytesAvx2<5, false>,
+     BlendDownToBytesAvx2<6, false>},
+    {nullptr, BlendDownToBytesAvx2<1, true>, BlendDownToBytesAvx2<2, true>,
+     BlendDownToBytesAvx2<3, true>, BlendDownToBytesAvx2<4, true>, BlendDownToBytesAvx2<5, true>,
+     BlendDownToBytesAvx2<6, true>}};
 #endif
 
 const DownKernels& DownKernelsForThisProcessor() {
@@ -322,6 +390,16 @@ void FilterDown(const DownKernels& kernels, const std::uint8_t* const* rows,
         const int chunk = std::min(MostTapsDown, taps - k);
         (k == 0 ? kernels.Set : kernels.Add)[chunk](rows + k, weights + k, count, out);
     }
+}
+
+// The same into bytes, the sums of all but the last chunk of taps kept in `partial`.
+void FilterDownToBytes(const DownKernels& kernels, const std::uint8_t* const* rows,
+                       const std::uint16_t* weights, int taps, int count, std::uint16_t* partial,
+                       std::uint8_t* out) {
+    const int last = (taps - 1) / MostTapsDown * MostTapsDown;
+    if (last > 0) FilterDown(kernels, rows, weights, last, count, partial);
+    (last == 0 ? kernels.SetToBytes : kernels.AddToBytes)[taps - last](rows + last, weights + last,
+                                                                       count, partial, out);
 }
 
 // Indexed by pairs of taps, the general loop at 0: one pair when enlarging, up to three when
@@ -377,6 +455,15 @@ public:
                    &FDown.Weights[static_cast<std::size_t>(y) * FDown.Taps], FDown.Taps,
                    FEnd - FFirst, FRow.data() + FFirst);
         return FRow.data();
+    }
+
+    // The same rounded to bytes, at the same columns of `out`.
+    void RowBytes(const DownKernels& kernels, int y, std::uint8_t* out) {
+        for (int k = 0; k < FDown.Taps; ++k)
+            FWindow[k] = FPlane.Row(FDown.First[y] + k) + FFirst;
+        FilterDownToBytes(kernels, FWindow.data(),
+                          &FDown.Weights[static_cast<std::size_t>(y) * FDown.Taps], FDown.Taps,
+                          FEnd - FFirst, FRow.data() + FFirst, out + FFirst);
     }
 
 private:
@@ -766,12 +853,6 @@ __attribute__((target("avx2"))) void PlaneAcrossAvx2(const std::uint8_t* row,
 }
 #endif
 
-// A row of 8.8 samples, columns [first, end), rounded to bytes.
-void RoundToBytes(const std::uint16_t* row, int first, int end, std::uint8_t* out) {
-    for (int i = first; i < end; ++i)
-        out[i] = static_cast<std::uint8_t>((row[i] + (1 << 7)) >> 8);
-}
-
 using PlaneAcrossKernel = void (*)(const std::uint8_t*, const PlaneAcrossTable&, int, int,
                                    std::uint16_t*);
 using AlignedConvertKernel = void (*)(const std::uint16_t*, const std::uint16_t*,
@@ -817,16 +898,15 @@ void ScalePlanesAcross(const YCbCrPicture& source, TSize size, const TRect& part
     std::vector<std::uint8_t> lumaBytes(static_cast<std::size_t>(source.Width()) + 16);
     std::vector<std::uint8_t> chromaBytes(static_cast<std::size_t>(source.Cb.Width) + 16);
     auto across = [&](PlaneRows& plane, int row, const PlaneAcrossTable& table,
-                      std::pair<int, int> columns, std::vector<std::uint8_t>& bytes,
-                      std::uint16_t* out) {
-        RoundToBytes(plane.Row(kernels, row), columns.first, columns.second, bytes.data());
+                      std::vector<std::uint8_t>& bytes, std::uint16_t* out) {
+        plane.RowBytes(kernels, row, bytes.data());
         acrossKernel(bytes.data(), table, firstGroup, endGroup, out);
     };
     const int skip = part.Left - firstGroup * GroupSize;
     for (int row = part.Top; row < part.Bottom; ++row) {
-        across(luma, row, lumaAcross, {lumaFirst, lumaEnd}, lumaBytes, lumaAcrossRow);
-        across(blue, row, chromaAcross, {chromaFirst, chromaEnd}, chromaBytes, blueAcrossRow);
-        across(red, row, chromaAcross, {chromaFirst, chromaEnd}, chromaBytes, redAcrossRow);
+        across(luma, row, lumaAcross, lumaBytes, lumaAcrossRow);
+        across(blue, row, chromaAcross, chromaBytes, blueAcrossRow);
+        across(red, row, chromaAcross, chromaBytes, redAcrossRow);
         convert(lumaAcrossRow + skip, blueAcrossRow + skip, redAcrossRow + skip, part.Width(),
                 reinterpret_cast<std::uint8_t*>(destination.Row(at.Y + row - part.Top) + at.X));
     }
