@@ -836,19 +836,23 @@ void PlaneAcrossPlain(const std::uint8_t* row, const PlaneAcrossTable& table, in
 }
 
 #ifdef FB_SCALER_X86
+// A group a step: its 16-byte load in both lanes, the lanes picking the taps of its first and of
+// its last eight samples, which the table keeps in that order.
 __attribute__((target("avx2"))) void PlaneAcrossAvx2(const std::uint8_t* row,
                                                      const PlaneAcrossTable& table, int first,
                                                      int end, std::uint16_t* out) {
-    auto at = [](const auto* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-    const std::uint8_t* shuffles = &table.Shuffles[static_cast<std::size_t>(first) * 32];
-    const std::int8_t* weights = &table.Weights[static_cast<std::size_t>(first) * 32];
-    for (int g = first; g < end; ++g) {
-        const __m128i samples = at(row + table.Offsets[g]);
-        for (int half = 0; half < 2; ++half, shuffles += 16, weights += 16, out += 8) {
-            const __m128i sums =
-                _mm_maddubs_epi16(_mm_shuffle_epi8(samples, at(shuffles)), at(weights));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_slli_epi16(sums, 2));
-        }
+    const auto* shuffles =
+        reinterpret_cast<const __m256i*>(&table.Shuffles[static_cast<std::size_t>(first) * 32]);
+    const auto* weights =
+        reinterpret_cast<const __m256i*>(&table.Weights[static_cast<std::size_t>(first) * 32]);
+    auto* target = reinterpret_cast<__m256i*>(out);
+    for (int g = first; g < end; ++g, ++shuffles, ++weights, ++target) {
+        const __m256i samples = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + table.Offsets[g])));
+        const __m256i sums =
+            _mm256_maddubs_epi16(_mm256_shuffle_epi8(samples, _mm256_loadu_si256(shuffles)),
+                                 _mm256_loadu_si256(weights));
+        _mm256_storeu_si256(target, _mm256_slli_epi16(sums, 2));
     }
 }
 #endif
@@ -894,19 +898,32 @@ void ScalePlanesAcross(const YCbCrPicture& source, TSize size, const TRect& part
     std::uint16_t* const lumaAcrossRow = acrossRows.data();
     std::uint16_t* const blueAcrossRow = lumaAcrossRow + samples;
     std::uint16_t* const redAcrossRow = blueAcrossRow + samples;
-    // Room for the last group's 16-byte load past the last column.
-    std::vector<std::uint8_t> lumaBytes(static_cast<std::size_t>(source.Width()) + 16);
-    std::vector<std::uint8_t> chromaBytes(static_cast<std::size_t>(source.Cb.Width) + 16);
-    auto across = [&](PlaneRows& plane, int row, const PlaneAcrossTable& table,
-                      std::vector<std::uint8_t>& bytes, std::uint16_t* out) {
-        plane.RowBytes(kernels, row, bytes.data());
-        acrossKernel(bytes.data(), table, firstGroup, endGroup, out);
+    // Each row is filtered down one row ahead of the pass across that reads it: loads straight
+    // after the stores that wrote their bytes would wait for those stores to finish. The rows
+    // have room for the last group's 16-byte load past the last column.
+    struct ByteRows {
+        std::vector<std::uint8_t> Luma, Blue, Red;
+    };
+    const std::size_t lumaRow = static_cast<std::size_t>(source.Width()) + 16;
+    const std::size_t chromaRow = static_cast<std::size_t>(source.Cb.Width) + 16;
+    ByteRows bytes[2];
+    for (ByteRows& rows : bytes)
+        rows = {std::vector<std::uint8_t>(lumaRow), std::vector<std::uint8_t>(chromaRow),
+                std::vector<std::uint8_t>(chromaRow)};
+    auto down = [&](int row) {
+        ByteRows& rows = bytes[row % 2];
+        luma.RowBytes(kernels, row, rows.Luma.data());
+        blue.RowBytes(kernels, row, rows.Blue.data());
+        red.RowBytes(kernels, row, rows.Red.data());
     };
     const int skip = part.Left - firstGroup * GroupSize;
+    down(part.Top);
     for (int row = part.Top; row < part.Bottom; ++row) {
-        across(luma, row, lumaAcross, lumaBytes, lumaAcrossRow);
-        across(blue, row, chromaAcross, chromaBytes, blueAcrossRow);
-        across(red, row, chromaAcross, chromaBytes, redAcrossRow);
+        if (row + 1 < part.Bottom) down(row + 1);
+        const ByteRows& rows = bytes[row % 2];
+        acrossKernel(rows.Luma.data(), lumaAcross, firstGroup, endGroup, lumaAcrossRow);
+        acrossKernel(rows.Blue.data(), chromaAcross, firstGroup, endGroup, blueAcrossRow);
+        acrossKernel(rows.Red.data(), chromaAcross, firstGroup, endGroup, redAcrossRow);
         convert(lumaAcrossRow + skip, blueAcrossRow + skip, redAcrossRow + skip, part.Width(),
                 reinterpret_cast<std::uint8_t*>(destination.Row(at.Y + row - part.Top) + at.X));
     }
