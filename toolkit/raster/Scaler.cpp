@@ -542,14 +542,6 @@ void ConvertPlain(const std::uint16_t* luma, const std::uint16_t* blue, const st
                    channels + static_cast<std::ptrdiff_t>(i) * Channels);
 }
 
-// The same from rows that hold all three at every pixel, `count` pixels into bytes.
-void ConvertAlignedPlain(const std::uint16_t* luma, const std::uint16_t* blue,
-                         const std::uint16_t* red, int count, std::uint8_t* channels) {
-    using namespace Ycc16;
-    for (int i = 0; i < count; ++i)
-        StorePixel(luma[i] >> 1, Centred(blue[i]), Centred(red[i]), channels + 4 * i);
-}
-
 #ifdef FB_SCALER_X86
 // DoubledAt for the sixteen luma columns from even `i` on, whose chroma samples i/2 - 1 to
 // i/2 + 8 all lie inside the row.
@@ -647,22 +639,6 @@ ConvertAvx2(const std::uint16_t* luma, const std::uint16_t* blue, const std::uin
     }
 }
 
-__attribute__((target("avx2"))) inline __m256i SixteenAt(const std::uint16_t* samples) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(samples));
-}
-
-// The same from rows that hold all three at every pixel, as ConvertAlignedPlain.
-__attribute__((target("avx2"))) void ConvertAlignedAvx2(const std::uint16_t* luma,
-                                                        const std::uint16_t* blue,
-                                                        const std::uint16_t* red, int count,
-                                                        std::uint8_t* channels) {
-    int i = 0;
-    for (; i + 16 <= count; i += 16)
-        StoreColoursAvx2(_mm256_srli_epi16(SixteenAt(luma + i), 1),
-                         CentredAvx2(SixteenAt(blue + i)), CentredAvx2(SixteenAt(red + i)),
-                         channels + 4 * i);
-    ConvertAlignedPlain(luma + i, blue + i, red + i, count - i, channels + 4 * i);
-}
 #endif
 
 template <typename Sample>
@@ -819,61 +795,74 @@ std::optional<PlaneAcrossTable> PlaneAcrossTableFor(AxisFilter filter) {
     return table;
 }
 
-// Groups [first, end) of a row of byte samples into `out` as 8.8 samples, sixteen a group.
-void PlaneAcrossPlain(const std::uint8_t* row, const PlaneAcrossTable& table, int first, int end,
-                      std::uint16_t* out) {
+// A plane's row of byte samples and the table of its pass across.
+struct AcrossRow {
+    const std::uint8_t* Samples;
+    const PlaneAcrossTable& Table;
+};
+
+// Group g of a plane's row across, as 8.8 samples.
+void PlaneGroupPlain(const AcrossRow& row, int g, std::uint16_t* out) {
+    const std::uint8_t* samples = row.Samples + row.Table.Offsets[g];
+    for (int i = 0; i < 2 * GroupSize; i += 2, ++out) {
+        const std::size_t at = static_cast<std::size_t>(g) * 32 + i;
+        int sum = 0;
+        for (std::size_t t = at; t < at + 2; ++t)
+            if (!(row.Table.Shuffles[t] & 0x80))
+                sum += samples[row.Table.Shuffles[t]] * row.Table.Weights[t];
+        *out = static_cast<std::uint16_t>(sum << 2);
+    }
+}
+
+// Groups [first, end) of the three planes across and turned into colours, sixteen pixels a group.
+void PlanesAcrossPlain(const AcrossRow& luma, const AcrossRow& blue, const AcrossRow& red,
+                       int first, int end, std::uint8_t* channels) {
+    using namespace Ycc16;
+    std::uint16_t y[GroupSize], b[GroupSize], r[GroupSize];
     for (int g = first; g < end; ++g) {
-        const std::uint8_t* samples = row + table.Offsets[g];
-        for (int i = 0; i < 2 * GroupSize; i += 2, ++out) {
-            const std::size_t at = static_cast<std::size_t>(g) * 32 + i;
-            int sum = 0;
-            for (std::size_t t = at; t < at + 2; ++t)
-                if (!(table.Shuffles[t] & 0x80))
-                    sum += samples[table.Shuffles[t]] * table.Weights[t];
-            *out = static_cast<std::uint16_t>(sum << 2);
-        }
+        PlaneGroupPlain(luma, g, y);
+        PlaneGroupPlain(blue, g, b);
+        PlaneGroupPlain(red, g, r);
+        for (int i = 0; i < GroupSize; ++i, channels += Channels)
+            StorePixel(y[i] >> 1, Centred(b[i]), Centred(r[i]), channels);
     }
 }
 
 #ifdef FB_SCALER_X86
-// A group a step: its 16-byte load in both lanes, the lanes picking the taps of its first and of
-// its last eight samples, which the table keeps in that order.
-__attribute__((target("avx2"))) void PlaneAcrossAvx2(const std::uint8_t* row,
-                                                     const PlaneAcrossTable& table, int first,
-                                                     int end, std::uint16_t* out) {
-    const auto* shuffles =
-        reinterpret_cast<const __m256i*>(&table.Shuffles[static_cast<std::size_t>(first) * 32]);
-    const auto* weights =
-        reinterpret_cast<const __m256i*>(&table.Weights[static_cast<std::size_t>(first) * 32]);
-    auto* target = reinterpret_cast<__m256i*>(out);
-    for (int g = first; g < end; ++g, ++shuffles, ++weights, ++target) {
-        const __m256i samples = _mm256_broadcastsi128_si256(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + table.Offsets[g])));
-        const __m256i sums =
-            _mm256_maddubs_epi16(_mm256_shuffle_epi8(samples, _mm256_loadu_si256(shuffles)),
-                                 _mm256_loadu_si256(weights));
-        _mm256_storeu_si256(target, _mm256_slli_epi16(sums, 2));
-    }
+// Group g of a plane's row across in one step, in 64ths: its 16-byte load in both lanes, the
+// lanes picking the taps of its first and of its last eight samples, which the table keeps in that
+// order.
+__attribute__((target("avx2"))) inline __m256i PlaneGroupAvx2(const AcrossRow& row, int g) {
+    const auto at = static_cast<std::size_t>(g) * 32;
+    const __m256i samples = _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.Samples + row.Table.Offsets[g])));
+    return _mm256_maddubs_epi16(
+        _mm256_shuffle_epi8(
+            samples, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&row.Table.Shuffles[at]))),
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&row.Table.Weights[at])));
+}
+
+// The same integers as PlanesAcrossPlain: 64ths are 8.8 samples shifted right by 2, luma in 8.7
+// fixed point shifted by 1.
+__attribute__((target("avx2"))) void PlanesAcrossAvx2(const AcrossRow& luma, const AcrossRow& blue,
+                                                      const AcrossRow& red, int first, int end,
+                                                      std::uint8_t* channels) {
+    for (int g = first; g < end; ++g, channels += GroupSize * Channels)
+        StoreColoursAvx2<std::uint8_t>(_mm256_slli_epi16(PlaneGroupAvx2(luma, g), 1),
+                                       CentredAvx2(_mm256_slli_epi16(PlaneGroupAvx2(blue, g), 2)),
+                                       CentredAvx2(_mm256_slli_epi16(PlaneGroupAvx2(red, g), 2)),
+                                       channels);
 }
 #endif
 
-using PlaneAcrossKernel = void (*)(const std::uint8_t*, const PlaneAcrossTable&, int, int,
-                                   std::uint16_t*);
-using AlignedConvertKernel = void (*)(const std::uint16_t*, const std::uint16_t*,
-                                      const std::uint16_t*, int, std::uint8_t*);
+using PlanesAcrossKernel = void (*)(const AcrossRow&, const AcrossRow&, const AcrossRow&, int, int,
+                                    std::uint8_t*);
 
-PlaneAcrossKernel PlaneAcrossKernelForThisProcessor() {
+PlanesAcrossKernel PlanesAcrossKernelForThisProcessor() {
 #ifdef FB_SCALER_X86
-    if (HasAvx2()) return PlaneAcrossAvx2;
+    if (HasAvx2()) return PlanesAcrossAvx2;
 #endif
-    return PlaneAcrossPlain;
-}
-
-AlignedConvertKernel AlignedConvertKernelForThisProcessor() {
-#ifdef FB_SCALER_X86
-    if (HasAvx2()) return ConvertAlignedAvx2;
-#endif
-    return ConvertAlignedPlain;
+    return PlanesAcrossPlain;
 }
 
 // Each plane down and then across at its own resolution, the groups that cover the part; then the
@@ -890,42 +879,39 @@ void ScalePlanesAcross(const YCbCrPicture& source, TSize size, const TRect& part
     const AxisFilter chromaDown = ChromaFilter(source.Cb.Height, source.Height(), size.Height);
     PlaneRows blue(source.Cb, chromaDown, chromaFirst, chromaEnd);
     PlaneRows red(source.Cr, chromaDown, chromaFirst, chromaEnd);
-    const PlaneAcrossKernel acrossKernel = PlaneAcrossKernelForThisProcessor();
-    const AlignedConvertKernel convert = AlignedConvertKernelForThisProcessor();
+    const PlanesAcrossKernel across = PlanesAcrossKernelForThisProcessor();
 
-    const auto samples = static_cast<std::size_t>(endGroup - firstGroup) * GroupSize;
-    std::vector<std::uint16_t> acrossRows(3 * samples);
-    std::uint16_t* const lumaAcrossRow = acrossRows.data();
-    std::uint16_t* const blueAcrossRow = lumaAcrossRow + samples;
-    std::uint16_t* const redAcrossRow = blueAcrossRow + samples;
-    // Each row is filtered down one row ahead of the pass across that reads it: loads straight
-    // after the stores that wrote their bytes would wait for those stores to finish. The rows
-    // have room for the last group's 16-byte load past the last column.
-    struct ByteRows {
-        std::vector<std::uint8_t> Luma, Blue, Red;
-    };
-    const std::size_t lumaRow = static_cast<std::size_t>(source.Width()) + 16;
-    const std::size_t chromaRow = static_cast<std::size_t>(source.Cb.Width) + 16;
-    ByteRows bytes[2];
-    for (ByteRows& rows : bytes)
-        rows = {std::vector<std::uint8_t>(lumaRow), std::vector<std::uint8_t>(chromaRow),
-                std::vector<std::uint8_t>(chromaRow)};
-    auto down = [&](int row) {
-        ByteRows& rows = bytes[row % 2];
-        luma.RowBytes(kernels, row, rows.Luma.data());
-        blue.RowBytes(kernels, row, rows.Blue.data());
-        red.RowBytes(kernels, row, rows.Red.data());
-    };
-    const int skip = part.Left - firstGroup * GroupSize;
-    down(part.Top);
+    // The rows have room for the last group's 16-byte load past the last column.
+    std::vector<std::uint8_t> lumaBytes(static_cast<std::size_t>(source.Width()) + 16);
+    std::vector<std::uint8_t> blueBytes(static_cast<std::size_t>(source.Cb.Width) + 16);
+    std::vector<std::uint8_t> redBytes(blueBytes.size());
+    const AcrossRow lumaRow{lumaBytes.data(), lumaAcross};
+    const AcrossRow blueRow{blueBytes.data(), chromaAcross};
+    const AcrossRow redRow{redBytes.data(), chromaAcross};
+    // Whole groups go straight into the row; a group the part cuts goes through `cut`.
+    std::uint8_t cut[GroupSize * Channels];
     for (int row = part.Top; row < part.Bottom; ++row) {
-        if (row + 1 < part.Bottom) down(row + 1);
-        const ByteRows& rows = bytes[row % 2];
-        acrossKernel(rows.Luma.data(), lumaAcross, firstGroup, endGroup, lumaAcrossRow);
-        acrossKernel(rows.Blue.data(), chromaAcross, firstGroup, endGroup, blueAcrossRow);
-        acrossKernel(rows.Red.data(), chromaAcross, firstGroup, endGroup, redAcrossRow);
-        convert(lumaAcrossRow + skip, blueAcrossRow + skip, redAcrossRow + skip, part.Width(),
-                reinterpret_cast<std::uint8_t*>(destination.Row(at.Y + row - part.Top) + at.X));
+        luma.RowBytes(kernels, row, lumaBytes.data());
+        blue.RowBytes(kernels, row, blueBytes.data());
+        red.RowBytes(kernels, row, redBytes.data());
+        auto* out = reinterpret_cast<std::uint8_t*>(destination.Row(at.Y + row - part.Top) + at.X);
+        auto cutGroup = [&](int g) {
+            across(lumaRow, blueRow, redRow, g, g + 1, cut);
+            const int from = std::max(part.Left, g * GroupSize);
+            const int to = std::min(part.Right, (g + 1) * GroupSize);
+            std::memcpy(out + Channels * (from - part.Left),
+                        cut + Channels * (from - g * GroupSize),
+                        static_cast<std::size_t>(to - from) * Channels);
+        };
+        int g = firstGroup;
+        if (part.Left % GroupSize) cutGroup(g++);
+        const int wholeEnd = part.Right / GroupSize;
+        if (g < wholeEnd) {
+            across(lumaRow, blueRow, redRow, g, wholeEnd,
+                   out + Channels * (g * GroupSize - part.Left));
+            g = wholeEnd;
+        }
+        if (g < endGroup) cutGroup(g);
     }
 }
 
