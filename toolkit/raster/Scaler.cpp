@@ -117,9 +117,10 @@ AxisFilter FilterFor(int sourceSize, int destinationSize) {
 
 // A chroma axis of half the luma's resolution, filtered as if first doubled the way JPEG decoders
 // do it (each luma position 3/4 of the nearer chroma sample and 1/4 of the next, the edge samples
-// repeated) and then by the luma's own filter: the colours come out as from decoded pixels.
-AxisFilter ChromaFilter(int chromaSize, int lumaSize, int destinationSize) {
-    const AxisFilter luma = FilterFor(lumaSize, destinationSize);
+// repeated) and then by the luma's own filter, `luma`: the colours come out as from decoded
+// pixels.
+AxisFilter ChromaFilter(int chromaSize, const AxisFilter& luma) {
+    const auto destinationSize = static_cast<int>(luma.First.size());
     AxisFilter filter;
     filter.Taps = std::min(chromaSize, luma.Taps / 2 + 2);
     filter.First.resize(destinationSize);
@@ -875,8 +876,9 @@ void ScalePlanesAcross(const YCbCrPicture& source, TSize size, const TRect& part
     const auto [lumaFirst, lumaEnd] = lumaAcross.Columns(firstGroup, endGroup);
     const auto [chromaFirst, chromaEnd] = chromaAcross.Columns(firstGroup, endGroup);
     const DownKernels& kernels = DownKernelsForThisProcessor();
-    PlaneRows luma(source.Y, FilterFor(source.Height(), size.Height), lumaFirst, lumaEnd);
-    const AxisFilter chromaDown = ChromaFilter(source.Cb.Height, source.Height(), size.Height);
+    AxisFilter lumaDown = FilterFor(source.Height(), size.Height);
+    const AxisFilter chromaDown = ChromaFilter(source.Cb.Height, lumaDown);
+    PlaneRows luma(source.Y, std::move(lumaDown), lumaFirst, lumaEnd);
     PlaneRows blue(source.Cb, chromaDown, chromaFirst, chromaEnd);
     PlaneRows red(source.Cr, chromaDown, chromaFirst, chromaEnd);
     const PlanesAcrossKernel across = PlanesAcrossKernelForThisProcessor();
@@ -942,8 +944,9 @@ void ScalePicturePart(const YCbCrPicture& source, TSize size, const TRect& part,
     const int endColumn = std::min(y.Width, acrossFilter.First[part.Right - 1] + acrossFilter.Taps);
     const int firstChroma = std::max(0, firstColumn / 2 - 1);
     const int endChroma = std::min(cb.Width, (endColumn - 1) / 2 + 2);
-    PlaneRows luma(y, FilterFor(y.Height, size.Height), firstColumn, endColumn);
-    const AxisFilter chromaDown = ChromaFilter(cb.Height, y.Height, size.Height);
+    AxisFilter lumaDown = FilterFor(y.Height, size.Height);
+    const AxisFilter chromaDown = ChromaFilter(cb.Height, lumaDown);
+    PlaneRows luma(y, std::move(lumaDown), firstColumn, endColumn);
     PlaneRows blue(cb, chromaDown, firstChroma, endChroma);
     PlaneRows red(source.Cr, chromaDown, firstChroma, endChroma);
     auto rowOut = [&](int row) {
