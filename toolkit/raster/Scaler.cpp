@@ -796,28 +796,34 @@ std::optional<PlaneAcrossTable> PlaneAcrossTableFor(AxisFilter filter) {
     return table;
 }
 
-// A plane's row of byte samples and the table of its pass across.
+// A plane's row of byte samples and the table of its pass across, as plain pointers: the kernels
+// copy them into registers, which the stores of pixels cannot be thought to change.
 struct AcrossRow {
     const std::uint8_t* Samples;
-    const PlaneAcrossTable& Table;
+    const std::size_t* Offsets;
+    const std::uint8_t* Shuffles;
+    const std::int8_t* Weights;
+
+    AcrossRow(const std::uint8_t* samples, const PlaneAcrossTable& table)
+        : Samples(samples), Offsets(table.Offsets.data()), Shuffles(table.Shuffles.data()),
+          Weights(table.Weights.data()) {}
 };
 
 // Group g of a plane's row across, as 8.8 samples.
 void PlaneGroupPlain(const AcrossRow& row, int g, std::uint16_t* out) {
-    const std::uint8_t* samples = row.Samples + row.Table.Offsets[g];
+    const std::uint8_t* samples = row.Samples + row.Offsets[g];
     for (int i = 0; i < 2 * GroupSize; i += 2, ++out) {
         const std::size_t at = static_cast<std::size_t>(g) * 32 + i;
         int sum = 0;
         for (std::size_t t = at; t < at + 2; ++t)
-            if (!(row.Table.Shuffles[t] & 0x80))
-                sum += samples[row.Table.Shuffles[t]] * row.Table.Weights[t];
+            if (!(row.Shuffles[t] & 0x80)) sum += samples[row.Shuffles[t]] * row.Weights[t];
         *out = static_cast<std::uint16_t>(sum << 2);
     }
 }
 
 // Groups [first, end) of the three planes across and turned into colours, sixteen pixels a group.
-void PlanesAcrossPlain(const AcrossRow& luma, const AcrossRow& blue, const AcrossRow& red,
-                       int first, int end, std::uint8_t* channels) {
+void PlanesAcrossPlain(AcrossRow luma, AcrossRow blue, AcrossRow red, int first, int end,
+                       std::uint8_t* channels) {
     using namespace Ycc16;
     std::uint16_t y[GroupSize], b[GroupSize], r[GroupSize];
     for (int g = first; g < end; ++g) {
@@ -836,18 +842,17 @@ void PlanesAcrossPlain(const AcrossRow& luma, const AcrossRow& blue, const Acros
 __attribute__((target("avx2"))) inline __m256i PlaneGroupAvx2(const AcrossRow& row, int g) {
     const auto at = static_cast<std::size_t>(g) * 32;
     const __m256i samples = _mm256_broadcastsi128_si256(
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.Samples + row.Table.Offsets[g])));
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.Samples + row.Offsets[g])));
     return _mm256_maddubs_epi16(
         _mm256_shuffle_epi8(
-            samples, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&row.Table.Shuffles[at]))),
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&row.Table.Weights[at])));
+            samples, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.Shuffles + at))),
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.Weights + at)));
 }
 
 // The same integers as PlanesAcrossPlain: 64ths are 8.8 samples shifted right by 2, luma in 8.7
 // fixed point shifted by 1.
-__attribute__((target("avx2"))) void PlanesAcrossAvx2(const AcrossRow& luma, const AcrossRow& blue,
-                                                      const AcrossRow& red, int first, int end,
-                                                      std::uint8_t* channels) {
+__attribute__((target("avx2"))) void PlanesAcrossAvx2(AcrossRow luma, AcrossRow blue, AcrossRow red,
+                                                      int first, int end, std::uint8_t* channels) {
     for (int g = first; g < end; ++g, channels += GroupSize * Channels)
         StoreColoursAvx2<std::uint8_t>(_mm256_slli_epi16(PlaneGroupAvx2(luma, g), 1),
                                        CentredAvx2(_mm256_slli_epi16(PlaneGroupAvx2(blue, g), 2)),
@@ -856,8 +861,7 @@ __attribute__((target("avx2"))) void PlanesAcrossAvx2(const AcrossRow& luma, con
 }
 #endif
 
-using PlanesAcrossKernel = void (*)(const AcrossRow&, const AcrossRow&, const AcrossRow&, int, int,
-                                    std::uint8_t*);
+using PlanesAcrossKernel = void (*)(AcrossRow, AcrossRow, AcrossRow, int, int, std::uint8_t*);
 
 PlanesAcrossKernel PlanesAcrossKernelForThisProcessor() {
 #ifdef FB_SCALER_X86
