@@ -30,6 +30,8 @@ bool HasAvx2() {
 // one vector instruction for 8 or 16 channels. So that each weight fits 16 bits, the weights of a
 // pixel add up to 0xFFFF instead of 1: results come out 2^-16 short, far below one level.
 constexpr std::uint32_t WeightTotal = 0xFFFF;
+// Where a pass works on bytes, two taps multiplied and added in one step, weights are 64ths.
+constexpr int BlendTotal = 64;
 constexpr int Channels = 4;
 
 // One axis of the resize: for each destination pixel the first source pixel it reads and `Taps`
@@ -441,13 +443,114 @@ const std::uint8_t* BytesOf(const std::uint32_t* row) {
     return reinterpret_cast<const std::uint8_t*>(row);
 }
 
+// Down to bytes in one step per pair of taps: the two rows' bytes side by side, each pair
+// multiplied by its two weights in 64ths and added, as the passes across on bytes do. A long
+// filter's weights would lose too much to 64ths, so this takes up to three taps, shrinking by up
+// to 2x, which is what an enlarging picture's rows need unless the window is much wider than tall.
+constexpr int MostTapsInPairs = 3;
+
+// `weights` holds each pair's two weights, the last one's second zero for an odd number of taps.
+template <int Taps>
+void DownInPairsPlain(const std::uint8_t* const* rows, const std::int8_t* weights, int count,
+                      std::uint8_t* out) {
+    for (int i = 0; i < count; ++i) {
+        int sum = BlendTotal / 2;
+        for (int k = 0; k < Taps; ++k)
+            sum += rows[k][i] * weights[k];
+        out[i] = static_cast<std::uint8_t>(sum / BlendTotal);
+    }
+}
+
+#ifdef FB_SCALER_X86
+template <int Taps>
+__attribute__((target("avx2"))) void DownInPairsAvx2(const std::uint8_t* const* rows,
+                                                     const std::int8_t* weights, int count,
+                                                     std::uint8_t* out) {
+    constexpr int Pairs = (Taps + 1) / 2;
+    const std::uint8_t* sourceRows[Taps];
+    for (int k = 0; k < Taps; ++k)
+        sourceRows[k] = rows[k];
+    __m256i pairWeights[Pairs];
+    for (int p = 0; p < Pairs; ++p)
+        pairWeights[p] = _mm256_set1_epi16(static_cast<short>(
+            static_cast<std::uint8_t>(weights[2 * p]) | weights[2 * p + 1] << 8));
+    int i = 0;
+    for (; i + 32 <= count; i += 32) {
+        __m256i loaded[2 * Pairs];
+        for (int k = 0; k < 2 * Pairs; ++k)
+            loaded[k] =
+                k < Taps ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sourceRows[k] + i))
+                         : _mm256_setzero_si256();
+        // As in the pass down on 8.8 values, `low` holds columns 0-7 and 16-23, `high` the
+        // others, which packing puts back in order.
+        __m256i low = _mm256_setzero_si256();
+        __m256i high = _mm256_setzero_si256();
+        for (int p = 0; p < Pairs; ++p) {
+            const __m256i first = loaded[2 * p];
+            const __m256i second = loaded[2 * p + 1];
+            low = _mm256_add_epi16(
+                low, _mm256_maddubs_epi16(_mm256_unpacklo_epi8(first, second), pairWeights[p]));
+            high = _mm256_add_epi16(
+                high, _mm256_maddubs_epi16(_mm256_unpackhi_epi8(first, second), pairWeights[p]));
+        }
+        // (sum + 32) >> 6 in one step: (sum * 512 + 2^14) >> 15.
+        const __m256i round = _mm256_set1_epi16(512);
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(out + i),
+            _mm256_packus_epi16(_mm256_mulhrs_epi16(low, round), _mm256_mulhrs_epi16(high, round)));
+    }
+    for (int k = 0; k < Taps; ++k)
+        sourceRows[k] += i;
+    DownInPairsPlain<Taps>(sourceRows, weights, count - i, out + i);
+}
+#endif
+
+using DownInPairsKernel = void (*)(const std::uint8_t* const*, const std::int8_t*, int,
+                                   std::uint8_t*);
+
+DownInPairsKernel DownInPairsKernelFor(int taps) {
+    constexpr DownInPairsKernel Plain[] = {nullptr, DownInPairsPlain<1>, DownInPairsPlain<2>,
+                                           DownInPairsPlain<3>};
+#ifdef FB_SCALER_X86
+    constexpr DownInPairsKernel Avx2[] = {nullptr, DownInPairsAvx2<1>, DownInPairsAvx2<2>,
+                                          DownInPairsAvx2<3>};
+    if (HasAvx2()) return Avx2[taps];
+#endif
+    return Plain[taps];
+}
+
+// A filter's weights in 64ths, `Taps` rounded up to pairs for each destination pixel; rounding the
+// running total keeps each pixel's sum at exactly 64.
+std::vector<std::int8_t> WeightsInPairs(const AxisFilter& filter) {
+    const int padded = (filter.Taps + 1) / 2 * 2;
+    const std::size_t size = filter.First.size();
+    std::vector<std::int8_t> pairs(size * padded, 0);
+    for (std::size_t x = 0; x < size; ++x) {
+        std::uint32_t covered = 0;
+        int assigned = 0;
+        for (int k = 0; k < filter.Taps; ++k) {
+            covered += filter.Weights[x * filter.Taps + k];
+            const auto total =
+                static_cast<int>((covered * BlendTotal + WeightTotal / 2) / WeightTotal);
+            pairs[x * padded + k] = static_cast<std::int8_t>(total - assigned);
+            assigned = total;
+        }
+    }
+    return pairs;
+}
+
 // One plane filtered down to a destination row, as 8.8 fixed-point samples of the plane's own
 // columns [first, end); the others are zero.
 class PlaneRows {
 public:
     PlaneRows(const Plane& plane, AxisFilter down, int first, int end)
         : FPlane(plane), FDown(std::move(down)), FFirst(first), FEnd(end),
-          FRow(static_cast<std::size_t>(plane.Width) + 1, 0), FWindow(FDown.Taps) {}
+          FRow(static_cast<std::size_t>(plane.Width) + 1, 0), FWindow(FDown.Taps) {
+        if (FDown.Taps <= MostTapsInPairs) {
+            FPairs = WeightsInPairs(FDown);
+            FInPairs = DownInPairsKernelFor(FDown.Taps);
+        }
+    }
 
     const std::uint16_t* Row(const DownKernels& kernels, int y) {
         for (int k = 0; k < FDown.Taps; ++k)
@@ -458,10 +561,14 @@ public:
         return FRow.data();
     }
 
-    // The same rounded to bytes, at the same columns of `out`.
+    // The same as bytes, at the same columns of `out`: in pairs of taps where the filter is short.
     void RowBytes(const DownKernels& kernels, int y, std::uint8_t* out) {
         for (int k = 0; k < FDown.Taps; ++k)
             FWindow[k] = FPlane.Row(FDown.First[y] + k) + FFirst;
+        if (FInPairs)
+            return FInPairs(FWindow.data(),
+                            &FPairs[static_cast<std::size_t>(y) * ((FDown.Taps + 1) / 2 * 2)],
+                            FEnd - FFirst, out + FFirst);
         FilterDownToBytes(kernels, FWindow.data(),
                           &FDown.Weights[static_cast<std::size_t>(y) * FDown.Taps], FDown.Taps,
                           FEnd - FFirst, FRow.data() + FFirst, out + FFirst);
@@ -474,6 +581,8 @@ private:
     int FEnd;
     std::vector<std::uint16_t> FRow;
     std::vector<const std::uint8_t*> FWindow;
+    std::vector<std::int8_t> FPairs;
+    DownInPairsKernel FInPairs = nullptr;
 };
 
 // JFIF's YCbCr to RGB, in 16-bit steps that vector code takes eight or sixteen samples at a time,
@@ -662,8 +771,6 @@ struct BlendTable {
     std::vector<std::size_t> Offsets; // in bytes
     std::vector<std::int8_t> Weights; // the two weights, four times over, for each pixel
 };
-
-constexpr int BlendTotal = 64;
 
 BlendTable BlendTableFor(const AxisFilter& filter) {
     BlendTable table;
