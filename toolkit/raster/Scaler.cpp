@@ -474,8 +474,10 @@ __attribute__((target("avx2"))) void DownInPairsAvx2(const std::uint8_t* const* 
     for (int p = 0; p < Pairs; ++p)
         pairWeights[p] = _mm256_set1_epi16(static_cast<short>(
             static_cast<std::uint8_t>(weights[2 * p]) | weights[2 * p + 1] << 8));
-    int i = 0;
-    for (; i + 32 <= count; i += 32) {
+    if (count < 32) return DownInPairsPlain<Taps>(rows, weights, count, out);
+    // The last step ends at the last column, going over some of the step before it again.
+    for (int step = 0; step < count; step += 32) {
+        const int i = std::min(step, count - 32);
         __m256i loaded[2 * Pairs];
         for (int k = 0; k < 2 * Pairs; ++k)
             loaded[k] =
@@ -499,9 +501,6 @@ __attribute__((target("avx2"))) void DownInPairsAvx2(const std::uint8_t* const* 
             reinterpret_cast<__m256i*>(out + i),
             _mm256_packus_epi16(_mm256_mulhrs_epi16(low, round), _mm256_mulhrs_epi16(high, round)));
     }
-    for (int k = 0; k < Taps; ++k)
-        sourceRows[k] += i;
-    DownInPairsPlain<Taps>(sourceRows, weights, count - i, out + i);
 }
 #endif
 
