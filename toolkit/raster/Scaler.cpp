@@ -232,57 +232,53 @@ __attribute__((target("avx2"))) inline void LoadSumsAvx2(const std::uint16_t* pa
     high = _mm256_permute2x128_si256(first, second, 0x31);
 }
 
-template <int Taps, bool Add>
-__attribute__((target("avx2"))) void BlendDownAvx2(const std::uint8_t* const* rows,
-                                                   const std::uint16_t* weights, int count,
-                                                   std::uint16_t* out) {
+// Both the pass down and the same ending in bytes, as BlendDownPlain.
+template <int Taps, bool Add, typename Out>
+__attribute__((target("avx2"))) void BlendDownVectors(const std::uint8_t* const* rows,
+                                                      const std::uint16_t* weights, int count,
+                                                      const std::uint16_t* partial, Out* out) {
     const std::uint8_t* sourceRows[Taps];
     __m256i rowWeights[Taps];
     for (int k = 0; k < Taps; ++k) {
         sourceRows[k] = rows[k];
         rowWeights[k] = _mm256_set1_epi16(static_cast<short>(weights[k]));
     }
-    int i = 0;
-    for (; i + 32 <= count; i += 32) {
-        __m256i low = _mm256_setzero_si256();
-        __m256i high = _mm256_setzero_si256();
-        if constexpr (Add) LoadSumsAvx2(out + i, low, high);
-        SumDownAvx2<Taps>(sourceRows, rowWeights, i, low, high);
-        auto* target = reinterpret_cast<__m256i*>(out + i);
-        _mm256_storeu_si256(target, _mm256_permute2x128_si256(low, high, 0x20));
-        _mm256_storeu_si256(target + 1, _mm256_permute2x128_si256(low, high, 0x31));
-    }
-    for (int k = 0; k < Taps; ++k)
-        sourceRows[k] += i;
-    BlendDownPlain<Taps, Add>(sourceRows, weights, count - i, out + i, out + i);
-}
-
-template <int Taps, bool Add>
-__attribute__((target("avx2"))) void
-BlendDownToBytesAvx2(const std::uint8_t* const* rows, const std::uint16_t* weights, int count,
-                     const std::uint16_t* partial, std::uint8_t* out) {
-    const std::uint8_t* sourceRows[Taps];
-    __m256i rowWeights[Taps];
-    for (int k = 0; k < Taps; ++k) {
-        sourceRows[k] = rows[k];
-        rowWeights[k] = _mm256_set1_epi16(static_cast<short>(weights[k]));
-    }
-    const __m256i half = _mm256_set1_epi16(1 << 7);
     int i = 0;
     for (; i + 32 <= count; i += 32) {
         __m256i low = _mm256_setzero_si256();
         __m256i high = _mm256_setzero_si256();
         if constexpr (Add) LoadSumsAvx2(partial + i, low, high);
         SumDownAvx2<Taps>(sourceRows, rowWeights, i, low, high);
-        // Packing works within lanes too, which puts the columns back in order.
-        const __m256i bytes =
-            _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(low, half), 8),
-                                _mm256_srli_epi16(_mm256_add_epi16(high, half), 8));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), bytes);
+        if constexpr (sizeof(Out) == 1) {
+            // Packing works within lanes too, which puts the columns back in order.
+            const __m256i half = _mm256_set1_epi16(1 << 7);
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(out + i),
+                _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(low, half), 8),
+                                    _mm256_srli_epi16(_mm256_add_epi16(high, half), 8)));
+        } else {
+            auto* target = reinterpret_cast<__m256i*>(out + i);
+            _mm256_storeu_si256(target, _mm256_permute2x128_si256(low, high, 0x20));
+            _mm256_storeu_si256(target + 1, _mm256_permute2x128_si256(low, high, 0x31));
+        }
     }
     for (int k = 0; k < Taps; ++k)
         sourceRows[k] += i;
     BlendDownPlain<Taps, Add>(sourceRows, weights, count - i, partial + i, out + i);
+}
+
+template <int Taps, bool Add>
+__attribute__((target("avx2"))) void BlendDownAvx2(const std::uint8_t* const* rows,
+                                                   const std::uint16_t* weights, int count,
+                                                   std::uint16_t* out) {
+    BlendDownVectors<Taps, Add>(rows, weights, count, out, out);
+}
+
+template <int Taps, bool Add>
+__attribute__((target("avx2"))) void
+BlendDownToBytesAvx2(const std::uint8_t* const* rows, const std::uint16_t* weights, int count,
+                     const std::uint16_t* partial, std::uint8_t* out) {
+    BlendDownVectors<Taps, Add>(rows, weights, count, partial, out);
 }
 
 // The sums of the four channels of destination pixel x, each tap's half still apart.
