@@ -972,8 +972,8 @@ PlanesAcrossKernel PlanesAcrossKernelForThisProcessor() {
     return PlanesAcrossPlain;
 }
 
-// Each plane down and then across at its own resolution, the groups that cover the part; then the
-// three samples of each pixel of the part turned into its colour.
+// Each plane down at its own resolution into a row of bytes; then the groups that cover the part,
+// sixteen pixels a step, across from all three rows and turned into colours.
 void ScalePlanesAcross(const YCbCrPicture& source, TSize size, const TRect& part,
                        const PlaneAcrossTable& lumaAcross, const PlaneAcrossTable& chromaAcross,
                        Bitmap& destination, TPoint at) {
