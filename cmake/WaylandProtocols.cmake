@@ -1,9 +1,10 @@
 # Client glue for Wayland protocols, generated with wayland-scanner at build time:
 #   fb_wayland_protocols(<target> <xml>...)
 # makes <target> a static library of the protocols' interface code whose users include
-# "<name>-client-protocol.h" (name: the XML file's without ".xml").
+# "<name>-client-protocol.h" (name: the XML file's without ".xml"). It does not link
+# libwayland-client: a program links PkgConfig::WAYLAND_CLIENT, or loads it as the backend does.
 find_program(WAYLAND_SCANNER wayland-scanner REQUIRED)
-pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)
+pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET GLOBAL wayland-client)
 pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
 if(NOT WAYLAND_PROTOCOLS_DIR)
     message(FATAL_ERROR "the Wayland backend needs wayland-protocols: install wayland-protocols")
@@ -25,6 +26,5 @@ function(fb_wayland_protocols target)
     endforeach()
     add_library(${target} STATIC ${sources})
     # SYSTEM: the generated inline wrappers are not held to our warning policy.
-    target_include_directories(${target} SYSTEM PUBLIC ${out})
-    target_link_libraries(${target} PUBLIC PkgConfig::WAYLAND_CLIENT)
+    target_include_directories(${target} SYSTEM PUBLIC ${out} ${WAYLAND_CLIENT_INCLUDE_DIRS})
 endfunction()

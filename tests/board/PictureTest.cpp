@@ -121,4 +121,43 @@ TEST(Pictures, ShrinkingEditionAHidesWhatLiesPastTheClientArea) {
     EXPECT_EQ(Differences(*board, image4, Expected(3, {image4.Width(), image4.Height()}), {}), 0);
 }
 
+// The background is drawn in bands as it decodes; one found damaged part way shows nowhere in the
+// frame: the form's own colour lies beneath the other pictures, as for a file that is no JPEG.
+TEST(Pictures, ABackgroundFoundDamagedAsItIsDrawnLeavesNoPartOfItShown) {
+    const std::vector<std::uint8_t> file = ReadAsset(0);
+    std::vector<std::uint8_t> truncated = file;
+    truncated.resize(file.size() * 9 / 10);
+    std::vector<std::uint8_t> corrupt = file;
+    std::fill(corrupt.begin() + static_cast<std::ptrdiff_t>(file.size() * 3 / 4), corrupt.end() - 2,
+              std::uint8_t{0xFF});
+    const std::vector<std::uint8_t> notJpeg(300, 0x42);
+    // As a picture control stores it: class name, 4-byte length, the file.
+    auto payload = [](const std::vector<std::uint8_t>& bytes) {
+        std::vector<std::uint8_t> data{10, 'T', 'J', 'P', 'E', 'G', 'I', 'm', 'a', 'g', 'e'};
+        for (int shift = 0; shift < 32; shift += 8)
+            data.push_back(static_cast<std::uint8_t>(bytes.size() >> shift));
+        data.insert(data.end(), bytes.begin(), bytes.end());
+        return data;
+    };
+    auto paintedWith = [&](const std::vector<std::uint8_t>& background) {
+        auto board = MakeBoard(EditionId::A);
+        EXPECT_TRUE(board->Image(1)->GetPicture()->SetData(payload(background)));
+        board->Form->InvalidateRect(board->Form->ClientRect());
+        board->Window().PaintPending();
+        return board;
+    };
+    const auto withoutBackground = paintedWith(notJpeg);
+    const Raster::Bitmap& expected = withoutBackground->Window().Surface();
+    for (const auto* damaged : {&truncated, &corrupt}) {
+        const auto board = paintedWith(*damaged);
+        const Raster::Bitmap& surface = board->Window().Surface();
+        ASSERT_EQ(surface.Size(), expected.Size());
+        int differences = 0;
+        for (int y = 0; y < surface.Height(); ++y)
+            for (int x = 0; x < surface.Width(); ++x)
+                differences += surface.Pixel(x, y) != expected.Pixel(x, y);
+        EXPECT_EQ(differences, 0) << (damaged == &truncated ? "truncated" : "corrupt");
+    }
+}
+
 } // namespace

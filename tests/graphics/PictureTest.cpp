@@ -114,6 +114,8 @@ TEST_F(PictureInterop, DecodesOnceOnFirstDrawAndFillsTheRectangle) {
     EXPECT_EQ(jpeg.DecodeCount(), 1);
 }
 
+// A drawing may find the damage only after it has drawn the rows above it; then it says so, for
+// the painter to paint the place again, and from then on the picture draws nothing.
 TEST_F(PictureInterop, CorruptAndTruncatedFilesDrawNothing) {
     Bytes corrupt = JpegFiles::InteropPicture();
     for (std::size_t i = corrupt.size() / 2; i < corrupt.size() - 2; ++i)
@@ -124,11 +126,16 @@ TEST_F(PictureInterop, CorruptAndTruncatedFilesDrawNothing) {
     for (const Bytes* file : std::initializer_list<const Bytes*>{&corrupt, &truncated, &notJpeg}) {
         TPicture picture(&Classes);
         ASSERT_TRUE(picture.SetData(Payload("TJPEGImage", *file)));
-        Target target;
-        Graphics::Canvas canvas(target.Surface, target.Surface.Bounds());
+        Target first;
+        Graphics::Canvas firstCanvas(first.Surface, first.Surface.Bounds());
+        picture.Graphic()->Draw(firstCanvas, {0, 0, 40, 40});
+        EXPECT_TRUE(first.Untouched() || firstCanvas.Unfinished());
+        EXPECT_FALSE(picture.Graphic()->IsOpaque());
+        Target again;
+        Graphics::Canvas canvas(again.Surface, again.Surface.Bounds());
         picture.Graphic()->Draw(canvas, {0, 0, 40, 40});
-        picture.Graphic()->Draw(canvas, {0, 0, 40, 40});
-        EXPECT_TRUE(target.Untouched());
+        EXPECT_TRUE(again.Untouched());
+        EXPECT_FALSE(canvas.Unfinished());
         EXPECT_LE(dynamic_cast<TJPEGImage&>(*picture.Graphic()).DecodeCount(), 1);
     }
 }

@@ -396,6 +396,43 @@ TEST(Scaler, EnlargedPictureFollowsItsRampDown) {
     }
 }
 
+// The rows PictureRowsRead names are all a part reads: with every row below them (and the chroma
+// beside those) overwritten, as a decode still under way leaves them, the rows down to y come out
+// the same. Shrunk, kept and enlarged, odd heights included.
+TEST(Scaler, PictureRowsReadAreAllThatAPartReads) {
+    constexpr int Height = 45;
+    const Raster::YCbCrPicture picture{RandomPlane(30, Height, 4), RandomPlane(15, 23, 5),
+                                       RandomPlane(15, 23, 6)};
+    for (const int height : {7, 16, 45, 120}) {
+        const TSize size{20, height};
+        Bitmap whole(size.Width, size.Height);
+        Raster::ScalePicturePart(picture, size, whole.Bounds(), whole, {0, 0});
+        const std::vector<int> rows = Raster::PictureRowsRead(picture, height);
+        ASSERT_EQ(rows.size(), std::size_t(height));
+        EXPECT_EQ(rows.back(), Height);
+        for (int y = 0; y < height; ++y) {
+            ASSERT_TRUE(y == 0 || rows[y] >= rows[y - 1]);
+            Raster::YCbCrPicture partial{RandomPlane(30, Height, 4), RandomPlane(15, 23, 5),
+                                         RandomPlane(15, 23, 6)};
+            auto spoil = [](Raster::Plane& plane, int from) {
+                std::fill(plane.Bytes.get() + std::size_t(from) * plane.Pitch,
+                          plane.Bytes.get() + std::size_t(plane.Height) * plane.Pitch, 0xEE);
+            };
+            if (rows[y] < Height) {
+                spoil(partial.Y, rows[y]);
+                spoil(partial.Cb, rows[y] / 2);
+                spoil(partial.Cr, rows[y] / 2);
+            }
+            Bitmap part(size.Width, y + 1);
+            Raster::ScalePicturePart(partial, size, {0, 0, size.Width, y + 1}, part, {0, 0});
+            for (int row = 0; row <= y; ++row)
+                for (int x = 0; x < size.Width; ++x)
+                    ASSERT_EQ(part.Pixel(x, row), whole.Pixel(x, row))
+                        << height << " rows, down to " << y << ", at " << x << "," << row;
+        }
+    }
+}
+
 TEST(Scaler, EmptySourceLeavesTheDestinationAlone) {
     Bitmap destination(3, 2, 0xFF00FF00);
     ScaleBitmap(Bitmap(), destination);

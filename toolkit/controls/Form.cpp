@@ -198,7 +198,11 @@ void TCustomForm::PaintClient(Raster::Bitmap& surface, const TRect& damage) {
         if (!control->Visible() || control->DrawsNothing()) continue;
         control->SettleSize(canvas.Clip());
         Graphics::Canvas controlCanvas(surface, canvas.Clip().Intersect(control->BoundsRect()));
-        if (!controlCanvas.Clip().IsEmpty()) control->Paint(controlCanvas);
+        if (controlCanvas.Clip().IsEmpty()) continue;
+        control->Paint(controlCanvas);
+        // A picture found damaged as it was drawn now draws nothing and is no longer opaque:
+        // the whole damage again, so that neither half of it nor a gap beneath it shows.
+        if (controlCanvas.Unfinished()) return PaintClient(surface, damage);
     }
 }
 

@@ -20,6 +20,13 @@ public:
         : FTarget(target), FClip(clip.Intersect(target.Bounds())) {}
 
     const TRect& Clip() const { return FClip; }
+    // The same target, clipped further to `rect`.
+    Canvas Within(const TRect& rect) const { return Canvas(FTarget, FClip.Intersect(rect)); }
+
+    // A drawing that finds, part way, that it cannot be finished says so: what it has drawn must
+    // not be shown, and the painter paints the place again.
+    void MarkUnfinished() { FUnfinished = true; }
+    bool Unfinished() const { return FUnfinished; }
     // `rgb` is 0xRRGGBB; the rectangle becomes opaque.
     void FillRect(const TRect& rect, std::uint32_t rgb);
     // One line of text whose line box starts at `origin`, glyphs blended in `rgb`.
@@ -34,6 +41,7 @@ public:
 private:
     Raster::Bitmap& FTarget;
     TRect FClip;
+    bool FUnfinished = false;
 };
 
 } // namespace Graphics

@@ -1,14 +1,17 @@
 #pragma once
 // The JPEG picture class. Reading examines the file's header and starts decoding the picture on
-// a worker thread, once, so that it overlaps the rest of start-up; the first drawing waits for
-// it, and the decoded picture is kept, as the decoder's planes where it has them. Every drawing
-// scales the part it shows straight from it.
+// a worker thread, once, so that it overlaps the rest of start-up; the decoded picture is kept,
+// as the decoder's planes where it has them, and every drawing scales the part it shows straight
+// from it. The first drawing does not wait for the whole decode: it scales the picture in bands
+// of rows, each as soon as the rows it reads are decoded.
 
 #include "toolkit/graphics/Picture.h"
 #include "toolkit/platform/Platform.h"
 #include "toolkit/raster/JpegHeader.h"
 
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -17,11 +20,14 @@ class TJPEGImage : public TGraphic {
 public:
     // Its data: a 4-byte little-endian length and that many bytes of JPEG file.
     bool ReadData(std::span<const std::uint8_t> data) override;
+    // A drawing that finds the file damaged after it has drawn part of it marks the canvas
+    // unfinished; from then on the picture draws nothing.
     void Draw(Graphics::Canvas& canvas, const TRect& rect) override;
     int Width() const override { return FHeader ? FHeader->Width : 0; }
     int Height() const override { return FHeader ? FHeader->Height : 0; }
-    // A JPEG has no transparency; one that cannot be decoded draws nothing.
-    bool IsOpaque() override { return FHeader && Decoded(); }
+    // A JPEG has no transparency; one that cannot be decoded draws nothing. Asked while it
+    // decodes, it answers as the decode is most likely to end, without waiting.
+    bool IsOpaque() override;
 
     // What the header said; empty when the data is no JPEG this class can show.
     const std::optional<Raster::JpegInfo>& Header() const { return FHeader; }
@@ -29,15 +35,32 @@ public:
     int DecodeCount() const { return FDecodeCount; }
 
 private:
-    // Null when the file could not be decoded.
+    // Waits for the whole decode; null when the file could not be decoded.
     const Platform::RetainedPicture* Decoded();
+    // On the worker: `rows` rows from the top are final.
+    void Tell(int rows);
+    // Waits until at least `rows` rows are final or the decode has ended; the rows final then.
+    int WaitForRows(int rows);
+    template <typename Picture>
+    void DrawAsDecoded(Graphics::Canvas& canvas, const TRect& rect, const Picture& picture);
 
     std::vector<std::uint8_t> FFile;
     std::optional<Raster::JpegInfo> FHeader;
-    // Owns FFile until it is taken, and empties it; declared after it, so it is joined before
-    // FFile goes.
-    std::future<Result<Platform::RetainedPicture, Raster::JpegError>> FDecoding;
+    // The worker sets its kind and storage before it tells 0 rows, and writes no row it has told.
     Platform::RetainedPicture FDecoded;
+
+    std::mutex FProgressLock;
+    std::condition_variable FProgressed;
+    // Guarded by FProgressLock. -1 until the picture's storage exists.
+    int FRowsDecoded = -1;
+    // The rows a drawing waits for: the worker wakes it only once they are there.
+    int FRowsWanted = 0;
+    bool FDecodeEnded = false;
+    bool FDecodeSound = false;
+
+    // Owns FFile until it is taken, and empties it, and writes FDecoded; declared after what it
+    // uses, so it is joined before they go.
+    std::future<Result<void, Raster::JpegError>> FDecoding;
     bool FDecodeFailed = false;
     int FDecodeCount = 0;
 };

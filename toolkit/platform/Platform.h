@@ -25,6 +25,7 @@
 #include "toolkit/raster/YCbCrPicture.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -180,6 +181,18 @@ Result<Raster::Bitmap, Raster::JpegError> DecodeJpeg(std::span<const std::uint8_
 using RetainedPicture = std::variant<Raster::Bitmap, Raster::YCbCrPicture>;
 Result<RetainedPicture, Raster::JpegError>
 DecodeJpegToKeep(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels = MaxJpegPixels);
+
+// Told on the decoding thread how many rows of the picture, from the top, are final: 0 once the
+// picture's kind and storage are set, then more as bands are done, and all of them only once the
+// whole file has proved sound.
+using RowsDecoded = std::function<void(int rows)>;
+
+// As DecodeJpegToKeep, into `picture`, telling its progress, so that another thread may draw the
+// rows it has been told of while the rest decodes. On an error the rows told stay as they are.
+Result<void, Raster::JpegError> DecodeJpegInto(std::span<const std::uint8_t> bytes,
+                                               RetainedPicture& picture,
+                                               const RowsDecoded& rowsDecoded,
+                                               std::uint64_t maxPixels = MaxJpegPixels);
 
 // --- Linked resources and the program path --------------------------------------------------
 

@@ -1085,6 +1085,18 @@ void ScalePicturePart(const YCbCrPicture& source, TSize size, const TRect& part,
     }
 }
 
+std::vector<int> PictureRowsRead(const YCbCrPicture& source, int height) {
+    const AxisFilter luma = FilterFor(source.Height(), height);
+    const AxisFilter chroma = ChromaFilter(source.Cb.Height, luma);
+    std::vector<int> rows(static_cast<std::size_t>(std::max(height, 0)));
+    int read = 0;
+    for (int y = 0; y < height; ++y) {
+        read = std::max({read, luma.First[y] + luma.Taps, 2 * (chroma.First[y] + chroma.Taps)});
+        rows[y] = std::min(read, source.Height());
+    }
+    return rows;
+}
+
 void ScaleBitmap(const Bitmap& source, Bitmap& destination) {
     ScaleBitmapPart(source, destination.Size(), destination.Bounds(), destination, {0, 0});
 }

@@ -6,6 +6,8 @@
 #include "toolkit/raster/Bitmap.h"
 #include "toolkit/raster/YCbCrPicture.h"
 
+#include <vector>
+
 namespace Raster {
 
 // Fills all of `destination`, already of the target size, from all of `source`; x and y scale
@@ -24,5 +26,10 @@ void ScaleBitmapPart(const Bitmap& source, TSize size, const TRect& part, Bitmap
 // and the samples are turned into opaque colours (JFIF's conversion) as they are written.
 void ScalePicturePart(const YCbCrPicture& source, TSize size, const TRect& part,
                       Bitmap& destination, TPoint at);
+
+// For each row y of `source` scaled to `height` rows, how many rows of luma from the top
+// ScalePicturePart reads (with the chroma rows beside them) to draw the rows up to y: what a
+// drawing needs decoded.
+std::vector<int> PictureRowsRead(const YCbCrPicture& source, int height);
 
 } // namespace Raster

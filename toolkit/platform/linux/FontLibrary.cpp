@@ -1,6 +1,7 @@
 #include "toolkit/platform/linux/FontLibrary.h"
 
 #include "toolkit/platform/Platform.h"
+#include "toolkit/platform/linux/HarfBuzzLibrary.h"
 
 #include <fontconfig/fontconfig.h>
 #include <thread>
@@ -14,7 +15,9 @@ struct Libraries {
     std::string Error;
 
     Libraries() {
-        if (!FcInit()) {
+        if (const std::string& missing = LoadHarfBuzz(); !missing.empty()) {
+            Error = missing;
+        } else if (!FcInit()) {
             Error = "fontconfig could not load its configuration";
         } else if (FT_Init_FreeType(&FreeType) != 0) {
             FreeType = nullptr;
@@ -36,9 +39,9 @@ Result<FT_Library, FontError> SharedFreeType() {
 
 } // namespace Text
 
-// fontconfig reads dozens of configuration and cache files before it answers its first query;
-// the thread only starts the libraries, and SharedFreeType's first caller waits for it to end.
-// Joined when the program ends, should it end that soon.
+// fontconfig reads dozens of configuration and cache files before it answers its first query,
+// and HarfBuzz is loaded first; the thread only starts the libraries, and SharedFreeType's first
+// caller waits for it to end. Joined when the program ends, should it end that soon.
 void Platform::StartFontSystem() {
     static std::jthread warmUp([] { (void)Text::SharedFreeType(); });
 }

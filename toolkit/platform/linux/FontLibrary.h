@@ -1,5 +1,6 @@
 #pragma once
-// fontconfig and FreeType, started once per process on first use and shared by every font.
+// fontconfig and FreeType, started once per process on first use and shared by every font, and
+// HarfBuzz loaded with them.
 
 #include "toolkit/objects/Result.h"
 #include "toolkit/platform/FontError.h"

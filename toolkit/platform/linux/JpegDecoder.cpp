@@ -95,8 +95,10 @@ void AllocatePlane(Plane& plane, const jpeg_decompress_struct& codec,
     plane.Bytes.reset(new std::uint8_t[rows * static_cast<std::size_t>(plane.Pitch)]);
 }
 
-// The codec's own planes, each iMCU row (16 rows of luma, 8 of chroma) at a time.
-void ReadPlanes(jpeg_decompress_struct& codec, YCbCrPicture& picture) {
+// The codec's own planes, each iMCU row (16 rows of luma, 8 of chroma) at a time, each told as
+// it is done.
+void ReadPlanes(jpeg_decompress_struct& codec, YCbCrPicture& picture,
+                const RowsDecoded& rowsDecoded) {
     codec.out_color_space = JCS_YCbCr;
     codec.raw_data_out = TRUE;
     jpeg_start_decompress(&codec);
@@ -105,6 +107,7 @@ void ReadPlanes(jpeg_decompress_struct& codec, YCbCrPicture& picture) {
     AllocatePlane(picture.Y, codec, codec.comp_info[0], width, height);
     AllocatePlane(picture.Cb, codec, codec.comp_info[1], (width + 1) / 2, (height + 1) / 2);
     AllocatePlane(picture.Cr, codec, codec.comp_info[2], (width + 1) / 2, (height + 1) / 2);
+    rowsDecoded(0);
     constexpr int LumaRows = 2 * DCTSIZE;
     while (codec.output_scanline < codec.output_height) {
         const int first = static_cast<int>(codec.output_scanline);
@@ -120,6 +123,8 @@ void ReadPlanes(jpeg_decompress_struct& codec, YCbCrPicture& picture) {
         }
         JSAMPARRAY planes[3] = {luma, blue, red};
         jpeg_read_raw_data(&codec, planes, LumaRows);
+        // The last band is told only once the codec has checked the end of the data.
+        if (first + LumaRows < height) rowsDecoded(first + LumaRows);
     }
     jpeg_finish_decompress(&codec);
 }
@@ -129,7 +134,8 @@ void ReadPixels(jpeg_decompress_struct& codec, Bitmap& bitmap);
 // No object with a destructor lives in this frame while libjpeg runs, so its longjmp back here
 // skips none. With `planesWanted`, a 4:2:0 colour picture comes out as its planes.
 bool DecodeInto(Decompressor& decompressor, std::span<const std::uint8_t> bytes,
-                std::uint64_t maxPixels, bool planesWanted, RetainedPicture& picture) {
+                std::uint64_t maxPixels, bool planesWanted, RetainedPicture& picture,
+                const RowsDecoded& rowsDecoded) {
     jpeg_decompress_struct& codec = decompressor.Codec;
     if (setjmp(decompressor.Trap.Jump)) return false;
     jpeg_create_decompress(&codec);
@@ -141,10 +147,12 @@ bool DecodeInto(Decompressor& decompressor, std::span<const std::uint8_t> bytes,
         decompressor.Trap.Error = JpegError::TooLarge;
         return false;
     }
-    if (planesWanted && HasPlanes420(codec))
-        ReadPlanes(codec, picture.emplace<YCbCrPicture>());
-    else
+    if (planesWanted && HasPlanes420(codec)) {
+        ReadPlanes(codec, picture.emplace<YCbCrPicture>(), rowsDecoded);
+    } else {
         ReadPixels(codec, picture.emplace<Bitmap>());
+        rowsDecoded(0);
+    }
     return true;
 }
 
@@ -167,26 +175,39 @@ void ReadPixels(jpeg_decompress_struct& codec, Bitmap& bitmap) {
     jpeg_finish_decompress(&codec);
 }
 
-Result<RetainedPicture, JpegError> Decode(std::span<const std::uint8_t> bytes,
-                                          std::uint64_t maxPixels, bool planesWanted) {
+Result<void, JpegError> Decode(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels,
+                               bool planesWanted, RetainedPicture& picture,
+                               const RowsDecoded& rowsDecoded) {
     TRY(ReadJpegHeader(bytes, maxPixels));
     Decompressor decompressor;
-    RetainedPicture picture;
-    if (!DecodeInto(decompressor, bytes, maxPixels, planesWanted, picture))
+    if (!DecodeInto(decompressor, bytes, maxPixels, planesWanted, picture, rowsDecoded))
         return decompressor.Trap.Error;
-    return picture;
+    return {};
 }
+
+void Unwatched(int) {}
 
 } // namespace
 
 Result<Bitmap, JpegError> DecodeJpeg(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels) {
-    RetainedPicture picture = TRY(Decode(bytes, maxPixels, false));
+    RetainedPicture picture;
+    TRY(Decode(bytes, maxPixels, false, picture, Unwatched));
     return std::move(std::get<Bitmap>(picture));
 }
 
 Result<RetainedPicture, JpegError> DecodeJpegToKeep(std::span<const std::uint8_t> bytes,
                                                     std::uint64_t maxPixels) {
-    return Decode(bytes, maxPixels, true);
+    RetainedPicture picture;
+    TRY(Decode(bytes, maxPixels, true, picture, Unwatched));
+    return picture;
+}
+
+Result<void, JpegError> DecodeJpegInto(std::span<const std::uint8_t> bytes,
+                                       RetainedPicture& picture, const RowsDecoded& rowsDecoded,
+                                       std::uint64_t maxPixels) {
+    TRY(Decode(bytes, maxPixels, true, picture, rowsDecoded));
+    rowsDecoded(std::visit([](const auto& decoded) { return decoded.Height(); }, picture));
+    return {};
 }
 
 } // namespace Platform

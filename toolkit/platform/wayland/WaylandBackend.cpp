@@ -18,6 +18,7 @@
 #include "toolkit/platform/wayland/WaylandBackend.h"
 
 #include "toolkit/platform/linux/ErrorLine.h"
+#include "toolkit/platform/wayland/ClientLibraries.h"
 #include "toolkit/platform/wayland/WaylandDisplay.h"
 #include "toolkit/platform/wayland/WaylandWindow.h"
 
@@ -79,6 +80,7 @@ bool DisplayNamed() {
 
 Result<std::unique_ptr<Backend>, std::string> ConnectBackend() {
     if (!DisplayNamed()) return std::string("no Wayland display (WAYLAND_DISPLAY unset)");
+    if (const std::string& missing = LoadClientLibraries(); !missing.empty()) return missing;
     auto display = Display::Connect();
     if (!display) return std::move(display).Error();
     return std::unique_ptr<Backend>(std::make_unique<WaylandBackend>(std::move(display).Value()));

@@ -148,4 +148,13 @@ Result<RetainedPicture, JpegError> DecodeJpegToKeep(std::span<const std::uint8_t
     return RetainedPicture(TRY(DecodeJpeg(bytes, maxPixels)));
 }
 
+Result<void, JpegError> DecodeJpegInto(std::span<const std::uint8_t> bytes,
+                                       RetainedPicture& picture, const RowsDecoded& rowsDecoded,
+                                       std::uint64_t maxPixels) {
+    Bitmap& bitmap = picture.emplace<Bitmap>(TRY(DecodeJpeg(bytes, maxPixels)));
+    rowsDecoded(0);
+    rowsDecoded(bitmap.Height());
+    return {};
+}
+
 } // namespace Platform

@@ -249,7 +249,10 @@ ErrorTrap::ErrorTrap(Connection& connection) : FConnection(connection) {
 }
 
 ErrorTrap::~ErrorTrap() {
-    Failed();
+    // Another round trip only for requests made since the last one: the server may be busy
+    // with a window manager's work, and each one then costs milliseconds.
+    Display* display = FConnection.Handle();
+    if (NextRequest(display) - 1 > LastKnownRequestProcessed(display)) Failed();
     TrapActive = false;
 }
 
