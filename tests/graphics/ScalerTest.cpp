@@ -369,6 +369,33 @@ TEST(Scaler, EnlargedPictureFollowsItsRamp) {
     }
 }
 
+// The same down, while enlarged across: rows shrunk by up to 2x are filtered on bytes in pairs of
+// taps, more than that on 8.8 values, and both follow the area average of a ramp to a level.
+TEST(Scaler, EnlargedPictureFollowsItsRampDown) {
+    // Wide enough for the vector loops, which take 32 columns a step.
+    constexpr int Width = 80;
+    constexpr int Height = 40;
+    Raster::YCbCrPicture ramp{RandomPlane(Width, Height, 0), RandomPlane(Width / 2, Height / 2, 0),
+                              RandomPlane(Width / 2, Height / 2, 0)};
+    for (int y = 0; y < Height; ++y)
+        std::fill_n(&ramp.Y.Bytes[y * ramp.Y.Pitch], Width, static_cast<std::uint8_t>(6 * y));
+    for (Raster::Plane* chroma : {&ramp.Cb, &ramp.Cr})
+        std::fill_n(chroma->Bytes.get(), std::size_t(chroma->Pitch) * chroma->Height, 128);
+    for (const int height : {15, 21, 27, 40, 70}) {
+        Bitmap drawn(203, height);
+        Raster::ScalePicturePart(ramp, drawn.Size(), drawn.Bounds(), drawn, {0, 0});
+        for (int y = 0; y < height; ++y) {
+            const std::vector<double> weights = ReferenceWeights(Height, height, y);
+            double expected = 0;
+            for (int i = 0; i < Height; ++i)
+                expected += weights[i] * 6 * i;
+            for (const int x : {10, 100})
+                ASSERT_NEAR(Channel(drawn.Pixel(x, y), 1), expected, 1)
+                    << height << " at " << x << "," << y;
+        }
+    }
+}
+
 // The rows PictureRowsRead names are all a part reads: with every row below them (and the chroma
 // beside those) overwritten, as a decode still under way leaves them, the rows down to y come out
 // the same. Shrunk, kept and enlarged, odd heights included.

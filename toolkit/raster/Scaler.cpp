@@ -30,6 +30,8 @@ bool HasAvx2() {
 // one vector instruction for 8 or 16 channels. So that each weight fits 16 bits, the weights of a
 // pixel add up to 0xFFFF instead of 1: results come out 2^-16 short, far below one level.
 constexpr std::uint32_t WeightTotal = 0xFFFF;
+// Where a pass works on bytes, two taps multiplied and added in one step, weights are 64ths.
+constexpr int BlendTotal = 64;
 constexpr int Channels = 4;
 
 // One axis of the resize: for each destination pixel the first source pixel it reads and `Taps`
@@ -117,9 +119,10 @@ AxisFilter FilterFor(int sourceSize, int destinationSize) {
 
 // A chroma axis of half the luma's resolution, filtered as if first doubled the way JPEG decoders
 // do it (each luma position 3/4 of the nearer chroma sample and 1/4 of the next, the edge samples
-// repeated) and then by the luma's own filter: the colours come out as from decoded pixels.
-AxisFilter ChromaFilter(int chromaSize, int lumaSize, int destinationSize) {
-    const AxisFilter luma = FilterFor(lumaSize, destinationSize);
+// repeated) and then by the luma's own filter, `luma`: the colours come out as from decoded
+// pixels.
+AxisFilter ChromaFilter(int chromaSize, const AxisFilter& luma) {
+    const auto destinationSize = static_cast<int>(luma.First.size());
     AxisFilter filter;
     filter.Taps = std::min(chromaSize, luma.Taps / 2 + 2);
     filter.First.resize(destinationSize);
@@ -165,9 +168,11 @@ std::uint16_t MulHigh(std::uint32_t value, std::uint32_t weight) {
 // only many channels at a time; the plain pass down is also what compilers vectorise elsewhere.
 constexpr int MostTapsDown = 6;
 
-template <int Taps, bool Add>
-void BlendDown(const std::uint8_t* const* rows, const std::uint16_t* weights, int count,
-               std::uint16_t* out) {
+// BlendDownToBytes is the same pass ending a row: it adds to `partial` if asked and writes the
+// sums rounded to bytes, so that the pass across on bytes needs no rounding step of its own.
+template <int Taps, bool Add, typename Out>
+void BlendDownPlain(const std::uint8_t* const* rows, const std::uint16_t* weights, int count,
+                    const std::uint16_t* partial, Out* out) {
     // Local copies, which the stores cannot be thought to change, stay in registers.
     const std::uint8_t* sourceRows[Taps];
     std::uint16_t rowWeights[Taps];
@@ -176,57 +181,104 @@ void BlendDown(const std::uint8_t* const* rows, const std::uint16_t* weights, in
         rowWeights[k] = weights[k];
     }
     for (int i = 0; i < count; ++i) {
-        std::uint16_t sum = Add ? out[i] : 0;
+        std::uint16_t sum = Add ? partial[i] : 0;
         for (int k = 0; k < Taps; ++k)
             sum += MulHigh(std::uint32_t{sourceRows[k][i]} << 8, rowWeights[k]);
-        out[i] = sum;
+        if constexpr (sizeof(Out) == 1)
+            out[i] = static_cast<Out>((sum + (1 << 7)) >> 8);
+        else
+            out[i] = sum;
     }
+}
+
+template <int Taps, bool Add>
+void BlendDown(const std::uint8_t* const* rows, const std::uint16_t* weights, int count,
+               std::uint16_t* out) {
+    BlendDownPlain<Taps, Add>(rows, weights, count, out, out);
+}
+
+template <int Taps, bool Add>
+void BlendDownToBytes(const std::uint8_t* const* rows, const std::uint16_t* weights, int count,
+                      const std::uint16_t* partial, std::uint8_t* out) {
+    BlendDownPlain<Taps, Add>(rows, weights, count, partial, out);
 }
 
 #ifdef FB_SCALER_X86
 
-template <int Taps, bool Add>
-__attribute__((target("avx2"))) void BlendDownAvx2(const std::uint8_t* const* rows,
-                                                   const std::uint16_t* weights, int count,
-                                                   std::uint16_t* out) {
+// Thirty-two columns of the pass down from column i on, as 8.8 sums: `low` holds columns 0-7 and
+// 16-23, `high` 8-15 and 24-31, as unpacking works within 128-bit lanes.
+template <int Taps>
+__attribute__((target("avx2"))) inline void SumDownAvx2(const std::uint8_t* const* rows,
+                                                        const __m256i* weights, int i, __m256i& low,
+                                                        __m256i& high) {
+    const __m256i zero = _mm256_setzero_si256();
+    for (int k = 0; k < Taps; ++k) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k] + i));
+        // A zero byte below each byte makes it an 8.8 value.
+        low = _mm256_add_epi16(low,
+                               _mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, bytes), weights[k]));
+        high = _mm256_add_epi16(high,
+                                _mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, bytes), weights[k]));
+    }
+}
+
+// Partial sums in the order SumDownAvx2 keeps them, and back.
+__attribute__((target("avx2"))) inline void LoadSumsAvx2(const std::uint16_t* partial, __m256i& low,
+                                                         __m256i& high) {
+    const auto* from = reinterpret_cast<const __m256i*>(partial);
+    const __m256i first = _mm256_loadu_si256(from);
+    const __m256i second = _mm256_loadu_si256(from + 1);
+    low = _mm256_permute2x128_si256(first, second, 0x20);
+    high = _mm256_permute2x128_si256(first, second, 0x31);
+}
+
+// Both the pass down and the same ending in bytes, as BlendDownPlain.
+template <int Taps, bool Add, typename Out>
+__attribute__((target("avx2"))) void BlendDownVectors(const std::uint8_t* const* rows,
+                                                      const std::uint16_t* weights, int count,
+                                                      const std::uint16_t* partial, Out* out) {
     const std::uint8_t* sourceRows[Taps];
     __m256i rowWeights[Taps];
     for (int k = 0; k < Taps; ++k) {
         sourceRows[k] = rows[k];
         rowWeights[k] = _mm256_set1_epi16(static_cast<short>(weights[k]));
     }
-    const __m256i zero = _mm256_setzero_si256();
     int i = 0;
     for (; i + 32 <= count; i += 32) {
-        // Unpacking works within 128-bit lanes: `low` holds bytes 0-7 and 16-23, `high` 8-15 and
-        // 24-31, put back in order when stored.
-        auto* target = reinterpret_cast<__m256i*>(out + i);
-        __m256i low = zero;
-        __m256i high = zero;
-        if constexpr (Add) {
-            const __m256i first = _mm256_loadu_si256(target);
-            const __m256i second = _mm256_loadu_si256(target + 1);
-            low = _mm256_permute2x128_si256(first, second, 0x20);
-            high = _mm256_permute2x128_si256(first, second, 0x31);
+        __m256i low = _mm256_setzero_si256();
+        __m256i high = _mm256_setzero_si256();
+        if constexpr (Add) LoadSumsAvx2(partial + i, low, high);
+        SumDownAvx2<Taps>(sourceRows, rowWeights, i, low, high);
+        if constexpr (sizeof(Out) == 1) {
+            // Packing works within lanes too, which puts the columns back in order.
+            const __m256i half = _mm256_set1_epi16(1 << 7);
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(out + i),
+                _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(low, half), 8),
+                                    _mm256_srli_epi16(_mm256_add_epi16(high, half), 8)));
+        } else {
+            auto* target = reinterpret_cast<__m256i*>(out + i);
+            _mm256_storeu_si256(target, _mm256_permute2x128_si256(low, high, 0x20));
+            _mm256_storeu_si256(target + 1, _mm256_permute2x128_si256(low, high, 0x31));
         }
-        for (int k = 0; k < Taps; ++k) {
-            const __m256i bytes =
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sourceRows[k] + i));
-            // A zero byte below each byte makes it an 8.8 value.
-            low = _mm256_add_epi16(
-                low, _mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, bytes), rowWeights[k]));
-            high = _mm256_add_epi16(
-                high, _mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, bytes), rowWeights[k]));
-        }
-        _mm256_storeu_si256(target, _mm256_permute2x128_si256(low, high, 0x20));
-        _mm256_storeu_si256(target + 1, _mm256_permute2x128_si256(low, high, 0x31));
     }
-    for (; i < count; ++i) {
-        std::uint16_t sum = Add ? out[i] : 0;
-        for (int k = 0; k < Taps; ++k)
-            sum += MulHigh(std::uint32_t{sourceRows[k][i]} << 8, weights[k]);
-        out[i] = sum;
-    }
+    for (int k = 0; k < Taps; ++k)
+        sourceRows[k] += i;
+    BlendDownPlain<Taps, Add>(sourceRows, weights, count - i, partial + i, out + i);
+}
+
+template <int Taps, bool Add>
+__attribute__((target("avx2"))) void BlendDownAvx2(const std::uint8_t* const* rows,
+                                                   const std::uint16_t* weights, int count,
+                                                   std::uint16_t* out) {
+    BlendDownVectors<Taps, Add>(rows, weights, count, out, out);
+}
+
+template <int Taps, bool Add>
+__attribute__((target("avx2"))) void
+BlendDownToBytesAvx2(const std::uint8_t* const* rows, const std::uint16_t* weights, int count,
+                     const std::uint16_t* partial, std::uint8_t* out) {
+    BlendDownVectors<Taps, Add>(rows, weights, count, partial, out);
 }
 
 // The sums of the four channels of destination pixel x, each tap's half still apart.
@@ -285,28 +337,43 @@ void BlendAcross(const std::uint16_t* row, const std::size_t* offsets, const std
 #endif
 
 using DownKernel = void (*)(const std::uint8_t* const*, const std::uint16_t*, int, std::uint16_t*);
+using DownToBytesKernel = void (*)(const std::uint8_t* const*, const std::uint16_t*, int,
+                                   const std::uint16_t*, std::uint8_t*);
 using AcrossKernel = void (*)(const std::uint16_t*, const std::size_t*, const std::uint16_t*, int,
                               int, std::uint8_t*);
 
-// The pass down's kernels by tap count, one set to start a row and one to add to it: enlarging
-// takes 2 taps and shrinking by up to 5x at most 6; more are taken 6 at a time.
+// The pass down's kernels by tap count, one set to start a row and one to add to it, each also
+// ending in bytes: enlarging takes 2 taps and shrinking by up to 5x at most 6; more are taken 6 at
+// a time.
 struct DownKernels {
     DownKernel Set[MostTapsDown + 1];
     DownKernel Add[MostTapsDown + 1];
+    DownToBytesKernel SetToBytes[MostTapsDown + 1];
+    DownToBytesKernel AddToBytes[MostTapsDown + 1];
 };
 
 constexpr DownKernels PlainDown = {
     {nullptr, BlendDown<1, false>, BlendDown<2, false>, BlendDown<3, false>, BlendDown<4, false>,
      BlendDown<5, false>, BlendDown<6, false>},
     {nullptr, BlendDown<1, true>, BlendDown<2, true>, BlendDown<3, true>, BlendDown<4, true>,
-     BlendDown<5, true>, BlendDown<6, true>}};
+     BlendDown<5, true>, BlendDown<6, true>},
+    {nullptr, BlendDownToBytes<1, false>, BlendDownToBytes<2, false>, BlendDownToBytes<3, false>,
+     BlendDownToBytes<4, false>, BlendDownToBytes<5, false>, BlendDownToBytes<6, false>},
+    {nullptr, BlendDownToBytes<1, true>, BlendDownToBytes<2, true>, BlendDownToBytes<3, true>,
+     BlendDownToBytes<4, true>, BlendDownToBytes<5, true>, BlendDownToBytes<6, true>}};
 
 #ifdef FB_SCALER_X86
 constexpr DownKernels Avx2Down = {
     {nullptr, BlendDownAvx2<1, false>, BlendDownAvx2<2, false>, BlendDownAvx2<3, false>,
      BlendDownAvx2<4, false>, BlendDownAvx2<5, false>, BlendDownAvx2<6, false>},
     {nullptr, BlendDownAvx2<1, true>, BlendDownAvx2<2, true>, BlendDownAvx2<3, true>,
-     BlendDownAvx2<4, true>, BlendDownAvx2<5, true>, BlendDownAvx2<6, true>}};
+     BlendDownAvx2<4, true>, BlendDownAvx2<5, true>, BlendDownAvx2<6, true>},
+    {nullptr, BlendDownToBytesAvx2<1, false>, BlendDownToBytesAvx2<2, false>,
+     BlendDownToBytesAvx2<3, false>, BlendDownToBytesAvx2<4, false>, BlendDownToBytesAvx2<5, false>,
+     BlendDownToBytesAvx2<6, false>},
+    {nullptr, BlendDownToBytesAvx2<1, true>, BlendDownToBytesAvx2<2, true>,
+     BlendDownToBytesAvx2<3, true>, BlendDownToBytesAvx2<4, true>, BlendDownToBytesAvx2<5, true>,
+     BlendDownToBytesAvx2<6, true>}};
 #endif
 
 const DownKernels& DownKernelsForThisProcessor() {
@@ -322,6 +389,16 @@ void FilterDown(const DownKernels& kernels, const std::uint8_t* const* rows,
         const int chunk = std::min(MostTapsDown, taps - k);
         (k == 0 ? kernels.Set : kernels.Add)[chunk](rows + k, weights + k, count, out);
     }
+}
+
+// The same into bytes, the sums of all but the last chunk of taps kept in `partial`.
+void FilterDownToBytes(const DownKernels& kernels, const std::uint8_t* const* rows,
+                       const std::uint16_t* weights, int taps, int count, std::uint16_t* partial,
+                       std::uint8_t* out) {
+    const int last = (taps - 1) / MostTapsDown * MostTapsDown;
+    if (last > 0) FilterDown(kernels, rows, weights, last, count, partial);
+    (last == 0 ? kernels.SetToBytes : kernels.AddToBytes)[taps - last](rows + last, weights + last,
+                                                                       count, partial, out);
 }
 
 // Indexed by pairs of taps, the general loop at 0: one pair when enlarging, up to three when
@@ -362,13 +439,113 @@ const std::uint8_t* BytesOf(const std::uint32_t* row) {
     return reinterpret_cast<const std::uint8_t*>(row);
 }
 
+// Down to bytes in one step per pair of taps: the two rows' bytes side by side, each pair
+// multiplied by its two weights in 64ths and added, as the passes across on bytes do. A long
+// filter's weights would lose too much to 64ths, so this takes up to three taps, shrinking by up
+// to 2x, which is what an enlarging picture's rows need unless the window is much wider than tall.
+constexpr int MostTapsInPairs = 3;
+
+// `weights` holds each pair's two weights, the last one's second zero for an odd number of taps.
+template <int Taps>
+void DownInPairsPlain(const std::uint8_t* const* rows, const std::int8_t* weights, int count,
+                      std::uint8_t* out) {
+    for (int i = 0; i < count; ++i) {
+        int sum = BlendTotal / 2;
+        for (int k = 0; k < Taps; ++k)
+            sum += rows[k][i] * weights[k];
+        out[i] = static_cast<std::uint8_t>(sum / BlendTotal);
+    }
+}
+
+#ifdef FB_SCALER_X86
+template <int Taps>
+__attribute__((target("avx2"))) void DownInPairsAvx2(const std::uint8_t* const* rows,
+                                                     const std::int8_t* weights, int count,
+                                                     std::uint8_t* out) {
+    constexpr int Pairs = (Taps + 1) / 2;
+    const std::uint8_t* sourceRows[Taps];
+    for (int k = 0; k < Taps; ++k)
+        sourceRows[k] = rows[k];
+    __m256i pairWeights[Pairs];
+    for (int p = 0; p < Pairs; ++p)
+        pairWeights[p] = _mm256_set1_epi16(static_cast<short>(
+            static_cast<std::uint8_t>(weights[2 * p]) | weights[2 * p + 1] << 8));
+    if (count < 32) return DownInPairsPlain<Taps>(rows, weights, count, out);
+    // The last step ends at the last column, going over some of the step before it again.
+    for (int step = 0; step < count; step += 32) {
+        const int i = std::min(step, count - 32);
+        __m256i loaded[2 * Pairs];
+        for (int k = 0; k < 2 * Pairs; ++k)
+            loaded[k] =
+                k < Taps ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sourceRows[k] + i))
+                         : _mm256_setzero_si256();
+        // As in the pass down on 8.8 values, `low` holds columns 0-7 and 16-23, `high` the
+        // others, which packing puts back in order.
+        __m256i low = _mm256_setzero_si256();
+        __m256i high = _mm256_setzero_si256();
+        for (int p = 0; p < Pairs; ++p) {
+            const __m256i first = loaded[2 * p];
+            const __m256i second = loaded[2 * p + 1];
+            low = _mm256_add_epi16(
+                low, _mm256_maddubs_epi16(_mm256_unpacklo_epi8(first, second), pairWeights[p]));
+            high = _mm256_add_epi16(
+                high, _mm256_maddubs_epi16(_mm256_unpackhi_epi8(first, second), pairWeights[p]));
+        }
+        // (sum + 32) >> 6 in one step: (sum * 512 + 2^14) >> 15.
+        const __m256i round = _mm256_set1_epi16(512);
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(out + i),
+            _mm256_packus_epi16(_mm256_mulhrs_epi16(low, round), _mm256_mulhrs_epi16(high, round)));
+    }
+}
+#endif
+
+using DownInPairsKernel = void (*)(const std::uint8_t* const*, const std::int8_t*, int,
+                                   std::uint8_t*);
+
+DownInPairsKernel DownInPairsKernelFor(int taps) {
+    constexpr DownInPairsKernel Plain[] = {nullptr, DownInPairsPlain<1>, DownInPairsPlain<2>,
+                                           DownInPairsPlain<3>};
+#ifdef FB_SCALER_X86
+    constexpr DownInPairsKernel Avx2[] = {nullptr, DownInPairsAvx2<1>, DownInPairsAvx2<2>,
+                                          DownInPairsAvx2<3>};
+    if (HasAvx2()) return Avx2[taps];
+#endif
+    return Plain[taps];
+}
+
+// A filter's weights in 64ths, `Taps` rounded up to pairs for each destination pixel; rounding the
+// running total keeps each pixel's sum at exactly 64.
+std::vector<std::int8_t> WeightsInPairs(const AxisFilter& filter) {
+    const int padded = (filter.Taps + 1) / 2 * 2;
+    const std::size_t size = filter.First.size();
+    std::vector<std::int8_t> pairs(size * padded, 0);
+    for (std::size_t x = 0; x < size; ++x) {
+        std::uint32_t covered = 0;
+        int assigned = 0;
+        for (int k = 0; k < filter.Taps; ++k) {
+            covered += filter.Weights[x * filter.Taps + k];
+            const auto total =
+                static_cast<int>((covered * BlendTotal + WeightTotal / 2) / WeightTotal);
+            pairs[x * padded + k] = static_cast<std::int8_t>(total - assigned);
+            assigned = total;
+        }
+    }
+    return pairs;
+}
+
 // One plane filtered down to a destination row, as 8.8 fixed-point samples of the plane's own
 // columns [first, end); the others are zero.
 class PlaneRows {
 public:
     PlaneRows(const Plane& plane, AxisFilter down, int first, int end)
         : FPlane(plane), FDown(std::move(down)), FFirst(first), FEnd(end),
-          FRow(static_cast<std::size_t>(plane.Width) + 1, 0), FWindow(FDown.Taps) {}
+          FRow(static_cast<std::size_t>(plane.Width) + 1, 0), FWindow(FDown.Taps) {
+        if (FDown.Taps <= MostTapsInPairs) {
+            FPairs = WeightsInPairs(FDown);
+            FInPairs = DownInPairsKernelFor(FDown.Taps);
+        }
+    }
 
     const std::uint16_t* Row(const DownKernels& kernels, int y) {
         for (int k = 0; k < FDown.Taps; ++k)
@@ -379,6 +556,19 @@ public:
         return FRow.data();
     }
 
+    // The same as bytes, at the same columns of `out`: in pairs of taps where the filter is short.
+    void RowBytes(const DownKernels& kernels, int y, std::uint8_t* out) {
+        for (int k = 0; k < FDown.Taps; ++k)
+            FWindow[k] = FPlane.Row(FDown.First[y] + k) + FFirst;
+        if (FInPairs)
+            return FInPairs(FWindow.data(),
+                            &FPairs[static_cast<std::size_t>(y) * ((FDown.Taps + 1) / 2 * 2)],
+                            FEnd - FFirst, out + FFirst);
+        FilterDownToBytes(kernels, FWindow.data(),
+                          &FDown.Weights[static_cast<std::size_t>(y) * FDown.Taps], FDown.Taps,
+                          FEnd - FFirst, FRow.data() + FFirst, out + FFirst);
+    }
+
 private:
     const Plane& FPlane;
     AxisFilter FDown;
@@ -386,6 +576,8 @@ private:
     int FEnd;
     std::vector<std::uint16_t> FRow;
     std::vector<const std::uint8_t*> FWindow;
+    std::vector<std::int8_t> FPairs;
+    DownInPairsKernel FInPairs = nullptr;
 };
 
 // JFIF's YCbCr to RGB, in 16-bit steps that vector code takes eight or sixteen samples at a time,
@@ -453,14 +645,6 @@ void ConvertPlain(const std::uint16_t* luma, const std::uint16_t* blue, const st
         StorePixel(luma[i] >> 1, Centred(DoubledAt(blue, chromaWidth, i)),
                    Centred(DoubledAt(red, chromaWidth, i)),
                    channels + static_cast<std::ptrdiff_t>(i) * Channels);
-}
-
-// The same from rows that hold all three at every pixel, `count` pixels into bytes.
-void ConvertAlignedPlain(const std::uint16_t* luma, const std::uint16_t* blue,
-                         const std::uint16_t* red, int count, std::uint8_t* channels) {
-    using namespace Ycc16;
-    for (int i = 0; i < count; ++i)
-        StorePixel(luma[i] >> 1, Centred(blue[i]), Centred(red[i]), channels + 4 * i);
 }
 
 #ifdef FB_SCALER_X86
@@ -560,22 +744,6 @@ ConvertAvx2(const std::uint16_t* luma, const std::uint16_t* blue, const std::uin
     }
 }
 
-__attribute__((target("avx2"))) inline __m256i SixteenAt(const std::uint16_t* samples) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(samples));
-}
-
-// The same from rows that hold all three at every pixel, as ConvertAlignedPlain.
-__attribute__((target("avx2"))) void ConvertAlignedAvx2(const std::uint16_t* luma,
-                                                        const std::uint16_t* blue,
-                                                        const std::uint16_t* red, int count,
-                                                        std::uint8_t* channels) {
-    int i = 0;
-    for (; i + 16 <= count; i += 16)
-        StoreColoursAvx2(_mm256_srli_epi16(SixteenAt(luma + i), 1),
-                         CentredAvx2(SixteenAt(blue + i)), CentredAvx2(SixteenAt(red + i)),
-                         channels + 4 * i);
-    ConvertAlignedPlain(luma + i, blue + i, red + i, count - i, channels + 4 * i);
-}
 #endif
 
 template <typename Sample>
@@ -598,8 +766,6 @@ struct BlendTable {
     std::vector<std::size_t> Offsets; // in bytes
     std::vector<std::int8_t> Weights; // the two weights, four times over, for each pixel
 };
-
-constexpr int BlendTotal = 64;
 
 BlendTable BlendTableFor(const AxisFilter& filter) {
     BlendTable table;
@@ -732,67 +898,82 @@ std::optional<PlaneAcrossTable> PlaneAcrossTableFor(AxisFilter filter) {
     return table;
 }
 
-// Groups [first, end) of a row of byte samples into `out` as 8.8 samples, sixteen a group.
-void PlaneAcrossPlain(const std::uint8_t* row, const PlaneAcrossTable& table, int first, int end,
-                      std::uint16_t* out) {
+// A plane's row of byte samples and the table of its pass across, as plain pointers: the kernels
+// copy them into registers, which the stores of pixels cannot be thought to change.
+struct AcrossRow {
+    const std::uint8_t* Samples;
+    const std::size_t* Offsets;
+    const std::uint8_t* Shuffles;
+    const std::int8_t* Weights;
+
+    AcrossRow(const std::uint8_t* samples, const PlaneAcrossTable& table)
+        : Samples(samples), Offsets(table.Offsets.data()), Shuffles(table.Shuffles.data()),
+          Weights(table.Weights.data()) {}
+};
+
+// Group g of a plane's row across, as 8.8 samples.
+void PlaneGroupPlain(const AcrossRow& row, int g, std::uint16_t* out) {
+    const std::uint8_t* samples = row.Samples + row.Offsets[g];
+    for (int i = 0; i < 2 * GroupSize; i += 2, ++out) {
+        const std::size_t at = static_cast<std::size_t>(g) * 32 + i;
+        int sum = 0;
+        for (std::size_t t = at; t < at + 2; ++t)
+            if (!(row.Shuffles[t] & 0x80)) sum += samples[row.Shuffles[t]] * row.Weights[t];
+        *out = static_cast<std::uint16_t>(sum << 2);
+    }
+}
+
+// Groups [first, end) of the three planes across and turned into colours, sixteen pixels a group.
+void PlanesAcrossPlain(AcrossRow luma, AcrossRow blue, AcrossRow red, int first, int end,
+                       std::uint8_t* channels) {
+    using namespace Ycc16;
+    std::uint16_t y[GroupSize], b[GroupSize], r[GroupSize];
     for (int g = first; g < end; ++g) {
-        const std::uint8_t* samples = row + table.Offsets[g];
-        for (int i = 0; i < 2 * GroupSize; i += 2, ++out) {
-            const std::size_t at = static_cast<std::size_t>(g) * 32 + i;
-            int sum = 0;
-            for (std::size_t t = at; t < at + 2; ++t)
-                if (!(table.Shuffles[t] & 0x80))
-                    sum += samples[table.Shuffles[t]] * table.Weights[t];
-            *out = static_cast<std::uint16_t>(sum << 2);
-        }
+        PlaneGroupPlain(luma, g, y);
+        PlaneGroupPlain(blue, g, b);
+        PlaneGroupPlain(red, g, r);
+        for (int i = 0; i < GroupSize; ++i, channels += Channels)
+            StorePixel(y[i] >> 1, Centred(b[i]), Centred(r[i]), channels);
     }
 }
 
 #ifdef FB_SCALER_X86
-__attribute__((target("avx2"))) void PlaneAcrossAvx2(const std::uint8_t* row,
-                                                     const PlaneAcrossTable& table, int first,
-                                                     int end, std::uint16_t* out) {
-    auto at = [](const auto* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-    const std::uint8_t* shuffles = &table.Shuffles[static_cast<std::size_t>(first) * 32];
-    const std::int8_t* weights = &table.Weights[static_cast<std::size_t>(first) * 32];
-    for (int g = first; g < end; ++g) {
-        const __m128i samples = at(row + table.Offsets[g]);
-        for (int half = 0; half < 2; ++half, shuffles += 16, weights += 16, out += 8) {
-            const __m128i sums =
-                _mm_maddubs_epi16(_mm_shuffle_epi8(samples, at(shuffles)), at(weights));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_slli_epi16(sums, 2));
-        }
-    }
+// Group g of a plane's row across in one step, in 64ths: its 16-byte load in both lanes, the
+// lanes picking the taps of its first and of its last eight samples, which the table keeps in that
+// order.
+__attribute__((target("avx2"))) inline __m256i PlaneGroupAvx2(const AcrossRow& row, int g) {
+    const auto at = static_cast<std::size_t>(g) * 32;
+    const __m256i samples = _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.Samples + row.Offsets[g])));
+    return _mm256_maddubs_epi16(
+        _mm256_shuffle_epi8(
+            samples, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.Shuffles + at))),
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.Weights + at)));
+}
+
+// The same integers as PlanesAcrossPlain: 64ths are 8.8 samples shifted right by 2, luma in 8.7
+// fixed point shifted by 1.
+__attribute__((target("avx2"))) void PlanesAcrossAvx2(AcrossRow luma, AcrossRow blue, AcrossRow red,
+                                                      int first, int end, std::uint8_t* channels) {
+    for (int g = first; g < end; ++g, channels += GroupSize * Channels)
+        StoreColoursAvx2<std::uint8_t>(_mm256_slli_epi16(PlaneGroupAvx2(luma, g), 1),
+                                       CentredAvx2(_mm256_slli_epi16(PlaneGroupAvx2(blue, g), 2)),
+                                       CentredAvx2(_mm256_slli_epi16(PlaneGroupAvx2(red, g), 2)),
+                                       channels);
 }
 #endif
 
-// A row of 8.8 samples, columns [first, end), rounded to bytes.
-void RoundToBytes(const std::uint16_t* row, int first, int end, std::uint8_t* out) {
-    for (int i = first; i < end; ++i)
-        out[i] = static_cast<std::uint8_t>((row[i] + (1 << 7)) >> 8);
-}
+using PlanesAcrossKernel = void (*)(AcrossRow, AcrossRow, AcrossRow, int, int, std::uint8_t*);
 
-using PlaneAcrossKernel = void (*)(const std::uint8_t*, const PlaneAcrossTable&, int, int,
-                                   std::uint16_t*);
-using AlignedConvertKernel = void (*)(const std::uint16_t*, const std::uint16_t*,
-                                      const std::uint16_t*, int, std::uint8_t*);
-
-PlaneAcrossKernel PlaneAcrossKernelForThisProcessor() {
+PlanesAcrossKernel PlanesAcrossKernelForThisProcessor() {
 #ifdef FB_SCALER_X86
-    if (HasAvx2()) return PlaneAcrossAvx2;
+    if (HasAvx2()) return PlanesAcrossAvx2;
 #endif
-    return PlaneAcrossPlain;
+    return PlanesAcrossPlain;
 }
 
-AlignedConvertKernel AlignedConvertKernelForThisProcessor() {
-#ifdef FB_SCALER_X86
-    if (HasAvx2()) return ConvertAlignedAvx2;
-#endif
-    return ConvertAlignedPlain;
-}
-
-// Each plane down and then across at its own resolution, the groups that cover the part; then the
-// three samples of each pixel of the part turned into its colour.
+// Each plane down at its own resolution into a row of bytes; then the groups that cover the part,
+// sixteen pixels a step, across from all three rows and turned into colours.
 void ScalePlanesAcross(const YCbCrPicture& source, TSize size, const TRect& part,
                        const PlaneAcrossTable& lumaAcross, const PlaneAcrossTable& chromaAcross,
                        Bitmap& destination, TPoint at) {
@@ -801,34 +982,44 @@ void ScalePlanesAcross(const YCbCrPicture& source, TSize size, const TRect& part
     const auto [lumaFirst, lumaEnd] = lumaAcross.Columns(firstGroup, endGroup);
     const auto [chromaFirst, chromaEnd] = chromaAcross.Columns(firstGroup, endGroup);
     const DownKernels& kernels = DownKernelsForThisProcessor();
-    PlaneRows luma(source.Y, FilterFor(source.Height(), size.Height), lumaFirst, lumaEnd);
-    const AxisFilter chromaDown = ChromaFilter(source.Cb.Height, source.Height(), size.Height);
+    AxisFilter lumaDown = FilterFor(source.Height(), size.Height);
+    const AxisFilter chromaDown = ChromaFilter(source.Cb.Height, lumaDown);
+    PlaneRows luma(source.Y, std::move(lumaDown), lumaFirst, lumaEnd);
     PlaneRows blue(source.Cb, chromaDown, chromaFirst, chromaEnd);
     PlaneRows red(source.Cr, chromaDown, chromaFirst, chromaEnd);
-    const PlaneAcrossKernel acrossKernel = PlaneAcrossKernelForThisProcessor();
-    const AlignedConvertKernel convert = AlignedConvertKernelForThisProcessor();
+    const PlanesAcrossKernel across = PlanesAcrossKernelForThisProcessor();
 
-    const auto samples = static_cast<std::size_t>(endGroup - firstGroup) * GroupSize;
-    std::vector<std::uint16_t> acrossRows(3 * samples);
-    std::uint16_t* const lumaAcrossRow = acrossRows.data();
-    std::uint16_t* const blueAcrossRow = lumaAcrossRow + samples;
-    std::uint16_t* const redAcrossRow = blueAcrossRow + samples;
-    // Room for the last group's 16-byte load past the last column.
+    // The rows have room for the last group's 16-byte load past the last column.
     std::vector<std::uint8_t> lumaBytes(static_cast<std::size_t>(source.Width()) + 16);
-    std::vector<std::uint8_t> chromaBytes(static_cast<std::size_t>(source.Cb.Width) + 16);
-    auto across = [&](PlaneRows& plane, int row, const PlaneAcrossTable& table,
-                      std::pair<int, int> columns, std::vector<std::uint8_t>& bytes,
-                      std::uint16_t* out) {
-        RoundToBytes(plane.Row(kernels, row), columns.first, columns.second, bytes.data());
-        acrossKernel(bytes.data(), table, firstGroup, endGroup, out);
-    };
-    const int skip = part.Left - firstGroup * GroupSize;
+    std::vector<std::uint8_t> blueBytes(static_cast<std::size_t>(source.Cb.Width) + 16);
+    std::vector<std::uint8_t> redBytes(blueBytes.size());
+    const AcrossRow lumaRow{lumaBytes.data(), lumaAcross};
+    const AcrossRow blueRow{blueBytes.data(), chromaAcross};
+    const AcrossRow redRow{redBytes.data(), chromaAcross};
+    // Whole groups go straight into the row; a group the part cuts goes through `cut`.
+    std::uint8_t cut[GroupSize * Channels];
     for (int row = part.Top; row < part.Bottom; ++row) {
-        across(luma, row, lumaAcross, {lumaFirst, lumaEnd}, lumaBytes, lumaAcrossRow);
-        across(blue, row, chromaAcross, {chromaFirst, chromaEnd}, chromaBytes, blueAcrossRow);
-        across(red, row, chromaAcross, {chromaFirst, chromaEnd}, chromaBytes, redAcrossRow);
-        convert(lumaAcrossRow + skip, blueAcrossRow + skip, redAcrossRow + skip, part.Width(),
-                reinterpret_cast<std::uint8_t*>(destination.Row(at.Y + row - part.Top) + at.X));
+        luma.RowBytes(kernels, row, lumaBytes.data());
+        blue.RowBytes(kernels, row, blueBytes.data());
+        red.RowBytes(kernels, row, redBytes.data());
+        auto* out = reinterpret_cast<std::uint8_t*>(destination.Row(at.Y + row - part.Top) + at.X);
+        auto cutGroup = [&](int g) {
+            across(lumaRow, blueRow, redRow, g, g + 1, cut);
+            const int from = std::max(part.Left, g * GroupSize);
+            const int to = std::min(part.Right, (g + 1) * GroupSize);
+            std::memcpy(out + Channels * (from - part.Left),
+                        cut + Channels * (from - g * GroupSize),
+                        static_cast<std::size_t>(to - from) * Channels);
+        };
+        int g = firstGroup;
+        if (part.Left % GroupSize) cutGroup(g++);
+        const int wholeEnd = part.Right / GroupSize;
+        if (g < wholeEnd) {
+            across(lumaRow, blueRow, redRow, g, wholeEnd,
+                   out + Channels * (g * GroupSize - part.Left));
+            g = wholeEnd;
+        }
+        if (g < endGroup) cutGroup(g);
     }
 }
 
@@ -859,8 +1050,9 @@ void ScalePicturePart(const YCbCrPicture& source, TSize size, const TRect& part,
     const int endColumn = std::min(y.Width, acrossFilter.First[part.Right - 1] + acrossFilter.Taps);
     const int firstChroma = std::max(0, firstColumn / 2 - 1);
     const int endChroma = std::min(cb.Width, (endColumn - 1) / 2 + 2);
-    PlaneRows luma(y, FilterFor(y.Height, size.Height), firstColumn, endColumn);
-    const AxisFilter chromaDown = ChromaFilter(cb.Height, y.Height, size.Height);
+    AxisFilter lumaDown = FilterFor(y.Height, size.Height);
+    const AxisFilter chromaDown = ChromaFilter(cb.Height, lumaDown);
+    PlaneRows luma(y, std::move(lumaDown), firstColumn, endColumn);
     PlaneRows blue(cb, chromaDown, firstChroma, endChroma);
     PlaneRows red(source.Cr, chromaDown, firstChroma, endChroma);
     auto rowOut = [&](int row) {
@@ -895,7 +1087,7 @@ void ScalePicturePart(const YCbCrPicture& source, TSize size, const TRect& part,
 
 std::vector<int> PictureRowsRead(const YCbCrPicture& source, int height) {
     const AxisFilter luma = FilterFor(source.Height(), height);
-    const AxisFilter chroma = ChromaFilter(source.Cb.Height, source.Height(), height);
+    const AxisFilter chroma = ChromaFilter(source.Cb.Height, luma);
     std::vector<int> rows(static_cast<std::size_t>(std::max(height, 0)));
     int read = 0;
     for (int y = 0; y < height; ++y) {
