@@ -1,7 +1,6 @@
 #include "toolkit/platform/x11/X11Window.h"
 
 #include "toolkit/objects/Ascii.h"
-#include "toolkit/objects/LittleEndian.h"
 #include "toolkit/platform/x11/Latin1.h"
 
 #include <X11/Xatom.h>
@@ -138,21 +137,15 @@ void X11Window::SetIdentity(const WindowParams& params) {
 
 void X11Window::SetIcons(std::span<const std::uint8_t> icons) {
     if (icons.empty()) return;
-    // The stored blob is the property's 32-bit words already; sent from where it lies, as a few
-    // hundred kilobytes of icons are worth no copy (Xlib would want a long for every word).
-    std::vector<std::uint32_t> swapped;
-    const void* words = icons.data();
-    if constexpr (std::endian::native != std::endian::little) {
-        swapped.resize(icons.size() / 4);
-        for (std::size_t i = 0; i < swapped.size(); ++i)
-            swapped[i] = ReadLittleEndian<std::uint32_t>(&icons[i * 4]);
-        words = swapped.data();
-    }
+    // The stored blob is the property's 32-bit words already, in this processor's order; sent
+    // from where it lies, as a few hundred kilobytes of icons are worth no copy (Xlib would want
+    // a long for every word).
+    static_assert(std::endian::native == std::endian::little, "the icons are stored little-endian");
     // XCB keeps the order of requests that Xlib still holds: it has Xlib send them first.
     xcb_change_property(XGetXCBConnection(FConnection.Handle()), XCB_PROP_MODE_REPLACE,
                         static_cast<xcb_window_t>(FHandle),
                         static_cast<xcb_atom_t>(FConnection.Names().NetWmIcon), XCB_ATOM_CARDINAL,
-                        32, static_cast<std::uint32_t>(icons.size() / 4), words);
+                        32, static_cast<std::uint32_t>(icons.size() / 4), icons.data());
 }
 
 void X11Window::SetText(Atom legacy, Atom utf8, std::string_view text) {
