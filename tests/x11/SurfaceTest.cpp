@@ -67,6 +67,16 @@ protected:
 
     bool UsesSharedMemory() const { return GetParam(); }
 
+    // A surface on the path under test at `size`: its first size is always a plain image, so a
+    // shared one starts at its second.
+    std::unique_ptr<Surface> SurfaceOfSize(TSize size) {
+        auto surface = std::make_unique<Surface>(*FConnection);
+        surface->Resize({size.Width + 1, size.Height});
+        surface->Resize(size);
+        EXPECT_EQ(surface->IsShared(), UsesSharedMemory());
+        return surface;
+    }
+
     // Fills the whole surface with `Untouched`, presents it, then paints the pattern everywhere
     // but presents only `rect`.
     void PresentPatternIn(Surface& surface, const TRect& rect) {
@@ -109,18 +119,31 @@ protected:
 };
 
 TEST_P(SurfaceTest, PresentsExactlyTheRectangleGiven) {
+    const std::unique_ptr<Surface> surface = SurfaceOfSize({300, 200});
+    const TRect rect{13, 7, 211, 150};
+    PresentPatternIn(*surface, rect);
+    ExpectScreen({300, 200}, rect);
+}
+
+// The first frame goes as a plain image; the next size takes the path under test, and both show
+// what was painted.
+TEST_P(SurfaceTest, ShowsTheFirstSizeAndTheNextOnTheirPaths) {
     Surface surface(*FConnection);
     surface.Resize({300, 200});
+    EXPECT_FALSE(surface.IsShared());
+    PresentPatternIn(surface, {13, 7, 211, 150});
+    ExpectScreen({300, 200}, {13, 7, 211, 150});
+
+    surface.Resize({310, 190});
     EXPECT_EQ(surface.IsShared(), UsesSharedMemory());
-    const TRect rect{13, 7, 211, 150};
-    PresentPatternIn(surface, rect);
-    ExpectScreen({300, 200}, rect);
+    PresentPatternIn(surface, {0, 0, 310, 190});
+    ExpectScreen({310, 190}, {0, 0, 310, 190});
 }
 
 // After a shrink the segment is reused with a narrower row: the bitmap's pitch must follow.
 TEST_P(SurfaceTest, KeepsRowsStraightWhenTheShapeChanges) {
-    Surface surface(*FConnection);
-    surface.Resize({300, 200});
+    const std::unique_ptr<Surface> owned = SurfaceOfSize({300, 200});
+    Surface& surface = *owned;
     surface.Resize({97, 311});
     ASSERT_EQ(surface.Size(), (TSize{97, 311}));
     PresentPatternIn(surface, {0, 0, 97, 311});
@@ -134,8 +157,8 @@ TEST_P(SurfaceTest, KeepsRowsStraightWhenTheShapeChanges) {
 // A shrink gives the pages back to the system; growing again paints and shows correctly.
 TEST_P(SurfaceTest, GivesBackMemoryWhenShrunk) {
     if (!UsesSharedMemory()) GTEST_SKIP() << "a plain image is the heap's to give back";
-    Surface surface(*FConnection);
-    surface.Resize({1000, 1000});
+    const std::unique_ptr<Surface> owned = SurfaceOfSize({1000, 1000});
+    Surface& surface = *owned;
     PresentPatternIn(surface, {0, 0, 400, 400});
     const long large = SharedMemoryHeldKiB();
     surface.Resize({100, 100});
@@ -147,9 +170,8 @@ TEST_P(SurfaceTest, GivesBackMemoryWhenShrunk) {
 }
 
 TEST_P(SurfaceTest, ClipsARectangleReachingPastTheSurface) {
-    Surface surface(*FConnection);
-    surface.Resize({120, 80});
-    PresentPatternIn(surface, {100, 60, 500, 500});
+    const std::unique_ptr<Surface> surface = SurfaceOfSize({120, 80});
+    PresentPatternIn(*surface, {100, 60, 500, 500});
     ExpectScreen({120, 80}, {100, 60, 120, 80});
 }
 

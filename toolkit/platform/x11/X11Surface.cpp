@@ -18,6 +18,7 @@ Surface::~Surface() {
 void Surface::Resize(TSize size) {
     size = {std::max(size.Width, 1), std::max(size.Height, 1)};
     if (FImage && size == Size()) return;
+    const bool first = !FImage;
     BeginPaint();
     DestroyImage();
     Display* display = FConnection.Handle();
@@ -27,7 +28,7 @@ void Surface::Resize(TSize size) {
     // the window needs: the system gives memory only to the pages written, so a larger window
     // costs no new segment and no round trip. Memory follows the window (see UsePages).
     const std::size_t slack = bytes / 4;
-    if (FConnection.SharedMemoryUsable() &&
+    if (!first && FConnection.SharedMemoryUsable() &&
         (bytes <= FSegmentBytes || AttachSegment(std::max(bytes, ScreenBytes()) + slack) ||
          AttachSegment(bytes + slack))) {
         UsePages(bytes, slack);

@@ -2,6 +2,11 @@
 // A window's back buffer: a Bitmap of the client size that the portable code paints into and
 // that is presented a rectangle at a time, through a shared-memory image (MIT-SHM) where the
 // server takes one, else as a plain image sent over the connection.
+//
+// The first size is always a plain image, in ordinary memory: a new segment's pages cost the
+// program and then the server a fault each (5-15 us a page on small VMs, milliseconds for a
+// start-up frame), and that lay on the way to the first frame. The segment comes with the first
+// new size.
 
 #include "toolkit/platform/x11/X11Connection.h"
 #include "toolkit/raster/Bitmap.h"

@@ -166,6 +166,9 @@ void X11Window::SetText(Atom legacy, Atom utf8, std::string_view text) {
 
 void X11Window::Show() {
     XMapWindow(FConnection.Handle(), FHandle);
+    // Out now, not with the first frame: a window manager takes milliseconds to answer a map,
+    // time in which the frame is drawn.
+    XFlush(FConnection.Handle());
 }
 
 void X11Window::SetCaption(std::string_view utf8) {
