@@ -44,7 +44,8 @@ void Surface::Resize(TSize size) {
         DetachSegment();
     }
 
-    FPixels = Raster::Bitmap(size.Width, size.Height);
+    // Every pixel is painted before any is presented: no pass over fresh pages before that.
+    FPixels = Raster::Bitmap::Uninitialized(size.Width, size.Height);
     FImage = XCreateImage(
         display, FConnection.PixelVisual(), static_cast<unsigned>(FConnection.Depth()), ZPixmap, 0,
         reinterpret_cast<char*>(FPixels.Row(0)), static_cast<unsigned>(size.Width),
