@@ -181,8 +181,8 @@ void TCustomForm::PaintClient(Raster::Bitmap& surface, const TRect& damage) {
     std::size_t first = controls.size();
     while (first > 0) {
         TControl* control = controls[first - 1];
-        // Cheap tests first: asking a picture whether it is opaque waits for its decoding, and
-        // asking a label for its rectangle for its font.
+        // Cheap tests first: a picture still decoding answers whether it is opaque under its
+        // decoder's lock, without waiting; Covers never waits for a label's font.
         if (control->Visible() && control->Covers(canvas.Clip()) && control->IsOpaque()) break;
         --first;
     }
