@@ -14,10 +14,14 @@ struct Libraries {
     FT_Library FreeType = nullptr;
     std::string Error;
 
+    // HarfBuzz is loaded after fontconfig's start: its load holds the dynamic loader's lock,
+    // which every new thread waits for, and the pictures' decoders are being started meanwhile.
+    // Its absence is still the error told first.
     Libraries() {
+        const bool configured = FcInit();
         if (const std::string& missing = LoadHarfBuzz(); !missing.empty()) {
             Error = missing;
-        } else if (!FcInit()) {
+        } else if (!configured) {
             Error = "fontconfig could not load its configuration";
         } else if (FT_Init_FreeType(&FreeType) != 0) {
             FreeType = nullptr;
@@ -40,8 +44,8 @@ Result<FT_Library, FontError> SharedFreeType() {
 } // namespace Text
 
 // fontconfig reads dozens of configuration and cache files before it answers its first query,
-// and HarfBuzz is loaded first; the thread only starts the libraries, and SharedFreeType's first
-// caller waits for it to end. Joined when the program ends, should it end that soon.
+// and HarfBuzz is loaded after them; the thread only starts the libraries, and SharedFreeType's
+// first caller waits for it to end. Joined when the program ends, should it end that soon.
 void Platform::StartFontSystem() {
     static std::jthread warmUp([] { (void)Text::SharedFreeType(); });
 }
