@@ -1,10 +1,12 @@
 #include "toolkit/graphics/JpegImage.h"
 
+#include "toolkit/graphics/DecodeWorkers.h"
 #include "toolkit/objects/LittleEndian.h"
 #include "toolkit/platform/Platform.h"
 #include "toolkit/raster/Scaler.h"
 
 #include <algorithm>
+#include <memory>
 
 FB_CLASS_INFO(TJPEGImage, TGraphic)
 
@@ -19,29 +21,38 @@ std::unique_ptr<TGraphic> CreateJpeg() {
 const TGraphicClass JpegClassA{"TJPEGImage", "jpeg;jpg", "JPEG Image File", &CreateJpeg};
 const TGraphicClass JpegClassB{"TJpegImage", "jpeg;jpg", "JPEG Image File", &CreateJpeg};
 
+// The decode uses this picture until it ends.
+TJPEGImage::~TJPEGImage() {
+    if (FDecoding.valid()) FDecoding.wait();
+}
+
 bool TJPEGImage::ReadData(std::span<const std::uint8_t> data) {
     if (data.size() < 4) return false;
     const std::uint32_t length = ReadLittleEndian<std::uint32_t>(data.data());
     // Exactly one file and nothing after it.
     if (length != data.size() - 4) return false;
+    if (FDecoding.valid()) FDecoding.wait();
     FFile.assign(data.begin() + 4, data.end());
     // A file that is no JPEG still loads; it draws nothing.
     if (auto header = Raster::ReadJpegHeader(FFile)) {
         FHeader = std::move(header).Value();
         ++FDecodeCount;
-        FDecoding = std::async(std::launch::async, [this] {
-            auto decoded =
-                Platform::DecodeJpegInto(FFile, FDecoded, [this](int rows) { Tell(rows); });
-            // The compressed bytes are no longer needed once the pixels exist.
-            std::vector<std::uint8_t>().swap(FFile);
-            {
-                const std::lock_guard lock(FProgressLock);
-                FDecodeEnded = true;
-                FDecodeSound = static_cast<bool>(decoded);
-            }
-            FProgressed.notify_all();
-            return decoded;
-        });
+        auto decode =
+            std::make_shared<std::packaged_task<Result<void, Raster::JpegError>()>>([this] {
+                auto decoded =
+                    Platform::DecodeJpegInto(FFile, FDecoded, [this](int rows) { Tell(rows); });
+                // The compressed bytes are no longer needed once the pixels exist.
+                std::vector<std::uint8_t>().swap(FFile);
+                {
+                    const std::lock_guard lock(FProgressLock);
+                    FDecodeEnded = true;
+                    FDecodeSound = static_cast<bool>(decoded);
+                }
+                FProgressed.notify_all();
+                return decoded;
+            });
+        FDecoding = decode->get_future();
+        Graphics::StartDecode([decode] { (*decode)(); });
     }
     return true;
 }

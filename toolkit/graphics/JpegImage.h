@@ -1,6 +1,6 @@
 #pragma once
 // The JPEG picture class. Reading examines the file's header and starts decoding the picture on
-// a worker thread, once, so that it overlaps the rest of start-up; the decoded picture is kept,
+// a worker, once, so that it overlaps the rest of start-up; the decoded picture is kept,
 // as the decoder's planes where it has them, and every drawing scales the part it shows straight
 // from it. The first drawing does not wait for the whole decode: it scales the picture in bands
 // of rows, each as soon as the rows it reads are decoded.
@@ -18,6 +18,11 @@
 class TJPEGImage : public TGraphic {
     FB_CLASS()
 public:
+    TJPEGImage() = default;
+    ~TJPEGImage() override;
+    TJPEGImage(const TJPEGImage&) = delete;
+    TJPEGImage& operator=(const TJPEGImage&) = delete;
+
     // Its data: a 4-byte little-endian length and that many bytes of JPEG file.
     bool ReadData(std::span<const std::uint8_t> data) override;
     // A drawing that finds the file damaged after it has drawn part of it marks the canvas
@@ -58,8 +63,7 @@ private:
     bool FDecodeEnded = false;
     bool FDecodeSound = false;
 
-    // Owns FFile until it is taken, and empties it, and writes FDecoded; declared after what it
-    // uses, so it is joined before they go.
+    // The decode, which owns FFile until it is taken, and empties it, and writes FDecoded.
     std::future<Result<void, Raster::JpegError>> FDecoding;
     bool FDecodeFailed = false;
     int FDecodeCount = 0;
