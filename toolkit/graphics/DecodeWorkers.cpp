@@ -1,5 +1,7 @@
 #include "toolkit/graphics/DecodeWorkers.h"
 
+#include "toolkit/platform/Platform.h"
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -32,7 +34,7 @@ public:
             const std::lock_guard lock(FLock);
             FWaiting.push_back(std::move(decode));
             if (FWaiting.size() > FIdle && FWorkers.size() < MostWorkers) {
-                FWorkers.emplace_back([this] { Work(); });
+                FWorkers.push_back(Platform::StartWorker([this] { Work(); }));
                 return;
             }
         }

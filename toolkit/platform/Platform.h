@@ -10,6 +10,7 @@
 //   4. the JPEG decoder        DecodeJpeg                         linux/, windows/, shared by
 //   5. linked resources        FindResourceBytes                  every window system there)
 //   6. the program path        ProgramPath
+//   7. worker threads          StartWorker                        (linux/, windows/)
 //
 // A backend reports input, damage, resizes, DPI changes and close requests through WindowEvents
 // and nothing else; hit testing, capture, clicks and layout live once, in portable code. What
@@ -32,6 +33,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -197,5 +199,12 @@ std::optional<std::span<const std::uint8_t>> FindResourceBytes(const TResourceMo
 
 // The running program's executable, as a UTF-8 path.
 std::string ProgramPath();
+
+// --- Worker threads -------------------------------------------------------------------------
+
+// Runs `work` on a new thread that leaves its creator's processor first, where the system puts
+// new threads beside their creator: the user-interface thread is not to wait there for its
+// start-up workers.
+std::jthread StartWorker(std::function<void()> work);
 
 } // namespace Platform

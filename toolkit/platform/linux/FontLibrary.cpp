@@ -4,7 +4,6 @@
 #include "toolkit/platform/linux/HarfBuzzLibrary.h"
 
 #include <fontconfig/fontconfig.h>
-#include <thread>
 
 namespace Text {
 
@@ -47,7 +46,7 @@ Result<FT_Library, FontError> SharedFreeType() {
 // and HarfBuzz is loaded after them; the thread only starts the libraries, and SharedFreeType's
 // first caller waits for it to end. Joined when the program ends, should it end that soon.
 void Platform::StartFontSystem() {
-    static std::jthread warmUp([] { (void)Text::SharedFreeType(); });
+    static std::jthread warmUp = StartWorker([] { (void)Text::SharedFreeType(); });
 }
 
 std::unique_lock<std::mutex> Platform::LockFonts() {
