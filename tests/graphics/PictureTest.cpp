@@ -4,7 +4,9 @@
 #include "toolkit/graphics/JpegImage.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -137,6 +139,31 @@ TEST_F(PictureInterop, CorruptAndTruncatedFilesDrawNothing) {
         EXPECT_TRUE(again.Untouched());
         EXPECT_FALSE(canvas.Unfinished());
         EXPECT_LE(dynamic_cast<TJPEGImage&>(*picture.Graphic()).DecodeCount(), 1);
+    }
+}
+
+// More pictures than workers, read at once: those dropped undrawn wait for their decodes, and
+// the last read, drawn first, waits its turn behind the others; each decodes once, the damaged
+// ones to nothing.
+TEST_F(PictureInterop, ManyPicturesReadAtOnceAllDecodeOrGoSafely) {
+    const Bytes sound = JpegFiles::InteropPicture();
+    Bytes truncated = sound;
+    truncated.resize(truncated.size() / 2);
+    std::vector<std::unique_ptr<TPicture>> pictures;
+    for (int i = 0; i < 12; ++i) {
+        pictures.push_back(std::make_unique<TPicture>(&Classes));
+        ASSERT_TRUE(pictures.back()->SetData(Payload("TJPEGImage", i % 3 ? sound : truncated)));
+    }
+    for (int i = 0; i < 12; i += 4)
+        pictures[i].reset();
+    for (int i = 11; i >= 0; --i) {
+        if (!pictures[i]) continue;
+        Target target;
+        Graphics::Canvas canvas(target.Surface, target.Surface.Bounds());
+        auto& jpeg = dynamic_cast<TJPEGImage&>(*pictures[i]->Graphic());
+        jpeg.Draw(canvas, {0, 0, 40, 40});
+        EXPECT_EQ(target.Untouched() || canvas.Unfinished(), i % 3 == 0) << i;
+        EXPECT_EQ(jpeg.DecodeCount(), 1) << i;
     }
 }
 
