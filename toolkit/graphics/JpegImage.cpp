@@ -31,6 +31,7 @@ bool TJPEGImage::ReadData(std::span<const std::uint8_t> data) {
     const std::uint32_t length = ReadLittleEndian<std::uint32_t>(data.data());
     // Exactly one file and nothing after it.
     if (length != data.size() - 4) return false;
+    // An earlier decode still uses the file and the pixels.
     if (FDecoding.valid()) FDecoding.wait();
     FFile.assign(data.begin() + 4, data.end());
     // A file that is no JPEG still loads; it draws nothing.
