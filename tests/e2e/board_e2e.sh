@@ -168,13 +168,15 @@ check "the label is wider for the longer text" within "rightmost column of the l
     $(($(field "$short_ink" 3) + 20)) $((client[0] - 1)) "$(field "$long_ink" 3)"
 
 # Nothing else is a click: a press dragged off before its release, the right and middle buttons.
+# A move between a press and its release waits (--sync) until the pointer is there: unwaited,
+# the release sometimes lands elsewhere.
 read -r -a at <<<"$(centre_of "$short")"
-xdotool mousemove --window "$window" "${at[@]}" mousedown 1 mousemove 5 5 mouseup 1
+xdotool mousemove --window "$window" "${at[@]}" mousedown 1 mousemove --sync 5 5 mouseup 1
 check "a press dragged off the window before its release changes nothing" \
     same_ink "$previous" "$(label_ink)"
 read -r -a to <<<"$(centre_of "$long")"
 xdotool mousemove --window "$window" "${at[@]}" mousedown 1 \
-    mousemove --window "$window" "${to[@]}" mouseup 1
+    mousemove --sync --window "$window" "${to[@]}" mouseup 1
 check "a press released on another picture changes nothing" same_ink "$previous" "$(label_ink)"
 for button in 3 2; do
     click "$short" "$button"

@@ -117,11 +117,12 @@ for picture in "${pictures[@]}"; do
     number=$((number + 1))
 done
 
-# No click: the right button, and a left press released outside the picture.
+# No click: the right button, and a left press released outside the picture; the move between
+# them waits (--sync) until the pointer is there, or the release sometimes lands elsewhere.
 read -r x y < <(centre_of "${pictures[0]}")
 xdotool mousemove --window "$window" "$x" "$y" click 3
 xdotool mousemove --window "$window" "$x" "$y" mousedown 1 \
-    mousemove --window "$window" 2 $(($(scale "${client[1]}") - 3)) mouseup 1
+    mousemove --sync --window "$window" 2 $(($(scale "${client[1]}") - 3)) mouseup 1
 sleep 1
 check "right clicks and releases outside change nothing" equals "$state" "$(label_line)"
 

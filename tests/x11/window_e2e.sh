@@ -74,15 +74,17 @@ check "visual styles on" logged "$log" "visual-styles 1"
 check "first paint covers the client" logged "$log" "paint 0 0 300 200"
 check "painted pixels reach the screen" eventually "$colour $colour" pixels "$window" 0 0 299 199
 
-# Mouse: a click inside; a captured drag released outside; an uncaptured one.
+# Mouse: a click inside; a captured drag released outside; an uncaptured one. A move between a
+# press and its release waits (--sync) until the pointer is there: unwaited, the release is
+# sometimes made where the pointer goes next, back inside the window.
 xdotool mousemove --window "$window" 50 60 click 1
 check "click: press" logged "$log" "down left 50 60"
 check "click: release" logged "$log" "up left 50 60"
 read -r absolute_x absolute_y < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
-xdotool mousemove --window "$window" 20 30 mousedown 1 mousemove 1000 900 mouseup 1
+xdotool mousemove --window "$window" 20 30 mousedown 1 mousemove --sync 1000 900 mouseup 1
 check "captured: release outside arrives, in client coordinates" logged "$log" \
     "up left $((1000 - absolute_x)) $((900 - absolute_y))"
-xdotool mousemove --window "$window" 20 30 mousedown 3 mousemove 1000 900 mouseup 3
+xdotool mousemove --window "$window" 20 30 mousedown 3 mousemove --sync 1000 900 mouseup 3
 xdotool mousemove --window "$window" 40 40 click 1
 check "uncaptured: press arrives" logged "$log" "down right 20 30"
 check "the click after it arrives" logged "$log" "up left 40 40"
