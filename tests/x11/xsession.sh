@@ -97,7 +97,11 @@ xsession_try_start() {
     # Its own config and cache folders, so that only the system's default rc.xml applies.
     XDG_CONFIG_HOME="$XSESSION_DIR/config" XDG_CACHE_HOME="$XSESSION_DIR/cache" \
         xsession_spawn --log "$XSESSION_DIR/openbox.log" openbox --sm-disable
-    if ! xsession_wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+    # On a busy machine openbox has, rarely, failed to open a display that was just announced;
+    # once it has exited, the next attempt starts at once instead of after the whole timeout.
+    local openbox=$XSESSION_PID
+    if ! xsession_wait_for sh -c "! kill -0 $openbox || xprop -root _NET_SUPPORTING_WM_CHECK |
+            grep -q 'window id'" || ! kill -0 "$openbox" 2>/dev/null
     then
         echo "xsession: openbox did not start on $DISPLAY:" >&2
         cat "$XSESSION_DIR/openbox.log" "$XSESSION_DIR/xvfb.log" >&2
