@@ -7,6 +7,7 @@ BUILD_PACKAGES=(
     libpng-dev libjpeg62-turbo-dev libpixman-1-dev
     libx11-dev libx11-xcb-dev libxext-dev libxdamage-dev libxfixes-dev libxtst-dev
     libwayland-dev wayland-protocols libdecor-0-dev
+    dpkg-dev
 )
 # The Windows executables: cross compilers, GoogleTest's sources for them, Wine to run them.
 WINDOWS_PACKAGES=(
@@ -17,6 +18,7 @@ TEST_PACKAGES=(
     xvfb xdotool openbox x11-utils wmctrl desktop-file-utils
     sway grim weston libdecor-0-plugin-1-cairo
     librsvg2-bin libjpeg-turbo-progs imagemagick libimage-exiftool-perl python3
+    lintian mandoc unzip
 )
 
 # Installs what is missing when root; otherwise prints the exact command and fails.
