@@ -72,7 +72,7 @@ $form|decompile --form-file --dialect a in out|option '--form-file' is not for d
 $form|decompile --dialect a in out --reference|option '--reference' requires an argument
 $form|compile --dialect a --quiet in out|unrecognized option '--quiet'
 $snapshot|--edition c|invalid value 'c' for --edition
-$snapshot|--size 0x10|invalid value '0x10' for --size
+$snapshot|--size 0x10|invalid size '0x10' (WxH, up to 32767 a side)
 $snapshot|--dpi|option '--dpi' requires an argument
 $snapshot|board.png|extra operand 'board.png'
 EOF_CASES

@@ -76,6 +76,9 @@ Result<Options, std::string> Parse(int argc, char** argv) {
             options.Clicks.push_back({a, b});
         else if (flag == "--out")
             options.Out = value;
+        else if (flag == "--size")
+            return "invalid size '" + std::string(value) + "' (WxH, up to " +
+                   std::to_string(Raster::MaxBitmapSide) + " a side)";
         else
             return "invalid value '" + std::string(value) + "' for " + flag;
     }
