@@ -24,8 +24,10 @@ answers() { # EXPECTED-STATUS EXPECTED-STDOUT-START PROGRAM ARG...
     shift 2
     run "$@"
     equals "$expected_status" "$status" && [[ ! -s $scratch/err ]] &&
-        [[ $(<"$scratch/out") == "$start"* ]] ||
-        { echo "  stdout: $(head -c 200 "$scratch/out")" "stderr: $(<"$scratch/err")" >&2; return 1; }
+        [[ $(<"$scratch/out") == "$start"* ]] || {
+        echo "  stdout: $(head -c 200 "$scratch/out")" "stderr: $(<"$scratch/err")" >&2
+        return 1
+    }
 }
 refuses() { # PROBLEM PROGRAM ARG...
     local problem=$1 name

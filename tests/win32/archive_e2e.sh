@@ -18,12 +18,16 @@ trap 'rm -rf -- "$scratch"' EXIT
 folder=$(basename "$archive" .zip)
 program=$scratch/$folder/fridgeboard-$edition.exe
 check "the archive unpacks" unzip -q "$archive" -d "$scratch"
-check "the archive holds the program, LICENSE and README.txt in one folder" \
-    equals "$folder/ $folder/LICENSE $folder/README.txt $folder/fridgeboard-$edition.exe" \
-    "$(cd "$scratch" && find . -mindepth 1 -printf '%P%y\n' | sed 's/d$/\//; s/f$//' | sort | xargs)"
+# Every entry of the unpacked archive, a folder with a trailing slash.
+entries() {
+    find "$scratch" -mindepth 1 \( -type d -printf '%P/\n' -o -printf '%P\n' \) | sort | xargs
+}
+check "the archive holds the program, LICENSE and README.txt in one folder" equals \
+    "$folder/ $folder/LICENSE $folder/README.txt $folder/fridgeboard-$edition.exe" "$(entries)"
 no_debug_sections() { ! "$objdump" --section-headers "$1" | grep -E '\.debug_' >&2; }
 check "the program is stripped" no_debug_sections "$program"
-check "README.txt names the program" grep -q "fridgeboard-$edition.exe" "$scratch/$folder/README.txt"
+check "README.txt names the program" \
+    grep -q "fridgeboard-$edition.exe" "$scratch/$folder/README.txt"
 
 # The board from the unpacked folder, as the installed-in-place user starts it.
 bash "$(dirname "$0")/board_e2e.sh" "$edition" "$program"

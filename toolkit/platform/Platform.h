@@ -201,7 +201,7 @@ std::optional<std::span<const std::uint8_t>> FindResourceBytes(const TResourceMo
 std::string ProgramPath();
 
 // The arguments the program was started with, after its own name. Empty on Windows, where the
-// programs take no command line, as the class libraries' own programs take none.
+// programs ignore their command line.
 std::vector<std::string> CommandLineArguments();
 
 // --- Worker threads -------------------------------------------------------------------------
