@@ -13,13 +13,22 @@ import re
 import subprocess
 import sys
 import textwrap
-from email.utils import format_datetime
 from datetime import datetime, timezone
+from email.utils import format_datetime
 from pathlib import Path
 
 PACKAGE = "fridgeboard"
 MAINTAINER = "The Fridgeboard developers <fridgeboard@example.org>"
 HERE = Path(__file__).resolve().parent
+
+
+# Text in UTF-8 whatever the locale of whoever builds.
+def read(path):
+    return path.read_text(encoding="utf-8")
+
+
+def write(path, text):
+    path.write_text(text, encoding="utf-8")
 
 
 def write_gzip(path, data):
@@ -77,7 +86,7 @@ def debian_changelog(markdown):
 def on_demand_packages():
     """{field: [package, ...]} from the list of libraries loaded on demand."""
     fields = {}
-    for line in (HERE / "on-demand-libraries").read_text().splitlines():
+    for line in read(HERE / "on-demand-libraries").splitlines():
         if line.strip() and not line.startswith("#"):
             _, package, field = line.split()[:3]
             if package != "-":
@@ -88,8 +97,8 @@ def on_demand_packages():
 def shared_library_depends(work, root):
     """What dpkg-shlibdeps finds the executables need; it reads the package's name from a
     debian/control, which a scratch one gives."""
-    (work / "debian/control").write_text(
-        f"Source: {PACKAGE}\n\nPackage: {PACKAGE}\nArchitecture: any\n")
+    write(work / "debian/control",
+          f"Source: {PACKAGE}\n\nPackage: {PACKAGE}\nArchitecture: any\n")
     programs = sorted(str(p.relative_to(work)) for p in (root / "usr/bin").iterdir())
     out = subprocess.run(["dpkg-shlibdeps", "-O"] + ["-e" + p for p in programs], cwd=work,
                          check=True, capture_output=True, text=True).stdout
@@ -107,7 +116,7 @@ def set_modes(root):
 
 
 def write_control(root, version, depends, fields):
-    control = (HERE / "control.in").read_text()
+    control = read(HERE / "control.in")
     architecture = subprocess.run(["dpkg", "--print-architecture"], check=True,
                                   capture_output=True, text=True).stdout.strip()
     size = sum(p.lstat().st_size for p in root.rglob("*") if not p.is_dir())
@@ -118,11 +127,11 @@ def write_control(root, version, depends, fields):
             "RECOMMENDS": ", ".join(fields.get("Recommends", []))}.items():
         control = control.replace(f"@{name}@", value)
     (root / "DEBIAN").mkdir()
-    (root / "DEBIAN/control").write_text(control)
+    write(root / "DEBIAN/control", control)
     sums = [f"{hashlib.md5(p.read_bytes()).hexdigest()}  {p.relative_to(root)}"
             for p in sorted(root.rglob("*"))
             if p.is_file() and not p.is_symlink() and "DEBIAN" not in p.parts]
-    (root / "DEBIAN/md5sums").write_text("\n".join(sums) + "\n")
+    write(root / "DEBIAN/md5sums", "\n".join(sums) + "\n")
     os.chmod(root / "DEBIAN/control", 0o644)
     os.chmod(root / "DEBIAN/md5sums", 0o644)
 
@@ -133,12 +142,12 @@ def main():
     compress_manual_pages(root)
     doc = root / "usr/share/doc" / PACKAGE
     doc.mkdir(parents=True)
-    (doc / "copyright").write_text(copyright_file((source / "LICENSE").read_text()))
+    write(doc / "copyright", copyright_file(read(source / "LICENSE")))
     write_gzip(doc / "changelog.gz",
-               debian_changelog((source / "CHANGELOG.md").read_text()).encode())
+               debian_changelog(read(source / "CHANGELOG.md")).encode())
     overrides = root / "usr/share/lintian/overrides"
     overrides.mkdir(parents=True)
-    (overrides / PACKAGE).write_text((HERE / "lintian-overrides").read_text())
+    write(overrides / PACKAGE, read(HERE / "lintian-overrides"))
     set_modes(root)
     write_control(root, version, shared_library_depends(work, root), on_demand_packages())
     subprocess.run(["dpkg-deb", "--root-owner-group", "-Zxz", "--build", str(root), output],

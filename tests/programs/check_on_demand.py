@@ -10,8 +10,8 @@ import re
 import subprocess
 import sys
 
-# A library's file name as it stands alone in the string table, path or not.
-LIBRARY_NAME = re.compile(rb"(?:[\w/.+-]*/)?(lib[\w+-]+\.so(?:\.\d+)*)(?=\x00)")
+# A library's file name at the end of a string, after a path or not.
+LIBRARY_NAME = re.compile(rb"lib[\w+-]+\.so(?:\.\d+)*(?=\x00)")
 
 
 def needed(path):
