@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows archive as a user gets it: unpacked with unzip into a scratch folder, it holds one
 # folder of the archive's name with the stripped executable, LICENSE and README.txt, and the
-# board opens from there and works as board_e2e.sh checks it.
+# board opens from there, even when given an argument, and works as board_e2e.sh checks it.
 #
 #   archive_e2e.sh a|b ARCHIVE.zip OBJDUMP
 #
@@ -29,7 +29,8 @@ check "the program is stripped" no_debug_sections "$program"
 check "README.txt names the program" \
     grep -q "fridgeboard-$edition.exe" "$scratch/$folder/README.txt"
 
-# The board from the unpacked folder, as the installed-in-place user starts it.
-bash "$(dirname "$0")/board_e2e.sh" "$edition" "$program"
+# The board from the unpacked folder, started with an argument that the Linux programs would
+# answer instead of opening the window: on Windows the programs ignore their command line.
+bash "$(dirname "$0")/board_e2e.sh" "$edition" "$program" -- --version
 check "the board from the archive works" equals 0 "$?"
 checks_done
