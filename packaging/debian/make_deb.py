@@ -1,7 +1,7 @@
-"""Makes the Debian package from the tree `cmake --install --strip` put in WORK/debian/fridgeboard
-(prefix /usr): adds what Debian asks of a package (compressed manual pages, the copyright and
-changelog in Debian's formats, the lintian overrides, the control file and checksums) and
-builds it as an ordinary user, every file owned by root.
+"""Makes the Debian package from the tree `cmake --install` put in WORK/debian/fridgeboard (prefix
+/usr): strips the executables and adds what Debian asks of a package (compressed manual pages,
+the copyright and changelog in Debian's formats, the lintian overrides, the control file and
+checksums), then builds it as an ordinary user, every file owned by root.
 
     make_deb.py SOURCE-DIR VERSION WORK OUTPUT.deb
 """
@@ -36,6 +36,12 @@ def write_gzip(path, data):
     with open(path, "wb") as raw, gzip.GzipFile(fileobj=raw, mode="wb", compresslevel=9,
                                                 filename="", mtime=0) as packed:
         packed.write(data)
+
+
+def strip_executables(root):
+    # As Debian's own packaging strips them: no symbols, and no compiler's notes either.
+    subprocess.run(["strip", "--remove-section=.comment", "--remove-section=.note"] +
+                   sorted(str(p) for p in (root / "usr/bin").iterdir()), check=True)
 
 
 def compress_manual_pages(root):
@@ -139,6 +145,7 @@ def write_control(root, version, depends, fields):
 def main():
     source, version, work, output = Path(sys.argv[1]), sys.argv[2], Path(sys.argv[3]), sys.argv[4]
     root = work / "debian" / PACKAGE
+    strip_executables(root)
     compress_manual_pages(root)
     doc = root / "usr/share/doc" / PACKAGE
     doc.mkdir(parents=True)
