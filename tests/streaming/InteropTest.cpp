@@ -254,6 +254,26 @@ const Property* Find(const ObjectRecord& record, std::string_view name) {
     return nullptr;
 }
 
+// A designer that holds strings as UTF-16 spells a character beyond U+FFFF as its surrogate
+// pair; no binary came with this text.
+TEST_F(InteropFacts, SurrogatePairsCompileToUtf8AndDecompileAsWritten) {
+    InteropFile file{"a/accountsystem_login", Dialect::A, Forms::TextOnly};
+    std::string text = ReadText(file.Text());
+    auto parsed = ParseText(text, file.Name, file.Language);
+    ASSERT_TRUE(parsed) << parsed.Error().Message();
+    std::vector<std::pair<std::string, Property*>> properties;
+    Properties(parsed.Value(), "", properties);
+    std::vector<std::string> beyondAscii;
+    for (const auto& [path, property] : properties) {
+        const Value& value = property->Data;
+        if (value.Kind == ValueKind::Utf8String) beyondAscii.push_back(value.Bytes);
+    }
+    std::sort(beyondAscii.begin(), beyondAscii.end());
+    EXPECT_EQ(beyondAscii, (std::vector<std::string>{"\xE2\x9D\x8C Exit", "\xF0\x9F\x91\x80",
+                                                     "\xF0\x9F\x94\x91 Login"}));
+    EXPECT_EQ(FormatText(parsed.Value(), file.Language), NormalisedLines(text));
+}
+
 TEST_F(InteropFacts, TransformFormHas62ObjectsSixDeep) {
     Reading reading = Read("a/g32_transform_mainunit", Dialect::A);
     EXPECT_EQ(reading.Objects, 62u);
