@@ -1,6 +1,7 @@
 #include "toolkit/controls/Image.h"
 
 #include "toolkit/controls/CustomApplication.h"
+#include "toolkit/objects/Unicode.h"
 
 namespace {
 
@@ -16,14 +17,15 @@ FB_CLASS_INFO(TImage, TControl, .Create = CreateInstance<TImage>, .Properties = 
 
 namespace {
 
-const TGraphicClasses* PictureClassesOf(TComponent* owner) {
-    const TCustomApplication* application = ApplicationOf(owner);
-    return application ? &application->PictureClasses() : nullptr;
+TPicture PictureOf(TComponent* owner) {
+    TCustomApplication* application = ApplicationOf(owner);
+    return application ? TPicture(&application->PictureClasses(), &application->Jobs())
+                       : TPicture(nullptr, nullptr);
 }
 
 } // namespace
 
-TImage::TImage(TComponent* owner) : TControl(owner), FPicture(PictureClassesOf(owner)) {}
+TImage::TImage(TComponent* owner) : TControl(owner), FPicture(PictureOf(owner)) {}
 
 void TImage::SetStretch(bool stretch) {
     if (stretch == FStretch) return;
@@ -55,14 +57,19 @@ void TImage::Paint(Graphics::Canvas& canvas) {
     const TRect& bounds = BoundsRect();
     if (FStretch) {
         graphic->Draw(canvas, bounds);
-        return;
+    } else {
+        // Unstretched pictures keep their own size, from the top-left corner or centred; the
+        // form clips each control's drawing to its rectangle.
+        const int w = graphic->Width(), h = graphic->Height();
+        const int left = FCenter ? bounds.Left + (bounds.Width() - w) / 2 : bounds.Left;
+        const int top = FCenter ? bounds.Top + (bounds.Height() - h) / 2 : bounds.Top;
+        graphic->Draw(canvas, TRect::FromBounds(left, top, w, h));
     }
-    // Unstretched pictures keep their own size, from the top-left corner or centred; the form
-    // clips each control's drawing to its rectangle.
-    const int w = graphic->Width(), h = graphic->Height();
-    const int left = FCenter ? bounds.Left + (bounds.Width() - w) / 2 : bounds.Left;
-    const int top = FCenter ? bounds.Top + (bounds.Height() - h) / 2 : bounds.Top;
-    graphic->Draw(canvas, TRect::FromBounds(left, top, w, h));
+    // Damaged data, in its header or found as it was drawn, is this control's error: the event
+    // loop reports it once, and the board goes on without the picture.
+    if (const std::string failure = graphic->TakeFailure(); !failure.empty())
+        if (TCustomApplication* application = ApplicationOf(this))
+            application->HandleError(Unicode::ForMessage(Name()) + ": " + failure);
 }
 
 bool TImage::IsOpaque() {

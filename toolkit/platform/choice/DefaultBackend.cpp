@@ -31,4 +31,8 @@ std::unique_ptr<Backend> CreateDefaultBackend(WindowSystemPreference preference)
     std::exit(1);
 }
 
+bool WindowSystemAnswers() {
+    return X11::DisplayAnswers() || Wayland::DisplayAnswers();
+}
+
 } // namespace Platform

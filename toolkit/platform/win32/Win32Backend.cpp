@@ -5,7 +5,8 @@
 //  - the DPI new windows start at (the system DPI, as the manifest's awareness lets the process
 //    see it) and whether visual styles are in effect (IsAppThemed);
 //  - fatal errors as a message box with the application title, and the same line on stderr
-//    where the process has one (a console, or Wine's terminal); the caller decides the exit.
+//    where the process has one (a console, or Wine's terminal); the caller decides the exit;
+//  - other errors the same way, once the message loop has dispatched the message it was in.
 // The application title defaults to the executable's file name in edition A's style.
 
 #include "toolkit/platform/win32/Win32Backend.h"
@@ -54,6 +55,11 @@ void Win32Backend::RunLoop() {
         TranslateMessage(&message);
         DispatchMessageW(&message);
         RethrowPendingError();
+        while (!FErrors.empty()) {
+            const auto [title, text] = std::move(FErrors.front());
+            FErrors.pop_front();
+            ReportFatalError(title, text);
+        }
     }
 }
 
@@ -66,6 +72,10 @@ void Win32Backend::ReportFatalError(std::string_view title, std::string_view mes
     std::fflush(stderr);
     MessageBoxW(nullptr, ToWide(message).c_str(), ToWide(title).c_str(),
                 MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND);
+}
+
+void Win32Backend::ReportError(std::string_view title, std::string_view message) {
+    FErrors.emplace_back(title, message);
 }
 
 } // namespace Platform::Win32
