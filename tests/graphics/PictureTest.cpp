@@ -201,9 +201,8 @@ const Fault Faults[] = {
 TEST_F(Picture, EveryDecoderFaultEndsTheDrawingAndIsToldOnce) {
     for (const Fault& fault : Faults)
         for (const TRect clip : {TRect{0, 0, 40, 40}, TRect{0, 0, 40, 8}}) {
-            SCOPED_TRACE(std::string(fault.Damage) + (fault.Decoder == &ThrowingDecoder
-                                                          ? "a decoder that throws"
-                                                          : "") +
+            SCOPED_TRACE(std::string(fault.Damage) +
+                         (fault.Decoder == &ThrowingDecoder ? "a decoder that throws" : "") +
                          (clip.Bottom == 8 ? ", top band" : ", whole"));
             TJPEGImage jpeg(Jobs, fault.Decoder);
             ASSERT_TRUE(jpeg.ReadData(Data(Damaged(fault.Damage))));
@@ -280,11 +279,19 @@ Result<void, Raster::JpegError> EndlessDecoder(std::span<const std::uint8_t>,
 TEST_F(Picture, APictureDroppedWhileItDecodesCancelsTheDecodeWithoutWaiting) {
     auto jpeg = std::make_unique<TJPEGImage>(Jobs, &EndlessDecoder);
     ASSERT_TRUE(jpeg->ReadData(Data(Asset(5))));
-    WithinWatchdog([] { while (!EndlessDecodeStarted) std::this_thread::yield(); },
-                   "the decode's start");
+    WithinWatchdog(
+        [] {
+            while (!EndlessDecodeStarted)
+                std::this_thread::yield();
+        },
+        "the decode's start");
     WithinWatchdog([&] { jpeg.reset(); }, "a picture's destructor");
-    WithinWatchdog([] { while (!EndlessDecodeStopped) std::this_thread::yield(); },
-                   "the cancelled decode");
+    WithinWatchdog(
+        [] {
+            while (!EndlessDecodeStopped)
+                std::this_thread::yield();
+        },
+        "the cancelled decode");
 }
 
 // A decode started once its workers have ended runs where it is started, and is drawn.

@@ -69,8 +69,8 @@ bool TJPEGImage::ReadData(std::span<const std::uint8_t> data) {
     FDecoding = decoding;
     ++FDecodeCount;
     FJob = FJobs.Start([decoding, decoder = FDecoder](Graphics::Job& job) {
-        decoding->Outcome = decoder(decoding->File, decoding->Picture,
-                                    [&job](int rows) { return job.Tell(rows); });
+        decoding->Outcome =
+            decoder(decoding->File, decoding->Picture, [&job](int rows) { return job.Tell(rows); });
         // The compressed bytes are no longer needed once the pixels exist.
         std::vector<std::uint8_t>().swap(decoding->File);
     });

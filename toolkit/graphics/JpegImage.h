@@ -21,8 +21,8 @@ class TJPEGImage : public TGraphic {
 public:
     // What decodes the file on the worker, telling its rows as Platform::DecodeJpegInto does.
     using Decoder = Result<void, Raster::JpegError> (*)(std::span<const std::uint8_t> file,
-                                                       Platform::RetainedPicture& picture,
-                                                       const Platform::RowsDecoded& rowsDecoded);
+                                                        Platform::RetainedPicture& picture,
+                                                        const Platform::RowsDecoded& rowsDecoded);
     static Result<void, Raster::JpegError>
     PlatformDecoder(std::span<const std::uint8_t> file, Platform::RetainedPicture& picture,
                     const Platform::RowsDecoded& rowsDecoded);

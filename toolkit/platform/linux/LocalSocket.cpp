@@ -18,8 +18,8 @@ bool LocalSocketAnswers(const std::string& path) {
     const int socketFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socketFd < 0) return false;
     // An abstract name is exactly as long as given; a file name ends at its terminating zero.
-    const socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) +
-                                                    path.size() + (abstract ? 0 : 1));
+    const socklen_t length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + (abstract ? 0 : 1));
     const bool answered =
         connect(socketFd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
     close(socketFd);
