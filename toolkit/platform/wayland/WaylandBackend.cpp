@@ -54,6 +54,7 @@ public:
                 window->Refresh();
             if (FQuitRequested) break;
             FDisplay->Dispatch();
+            EndIfErrorRecorded();
         }
         FQuitRequested = false;
         wl_display_flush(FDisplay->Handle());

@@ -11,7 +11,8 @@
 // Not supported: keyboard input, cursors, multiple screens, per-monitor DPI.
 //
 // Without a display, or with one whose visuals cannot show our pixels, ConnectBackend says why in
-// one line. A lost connection prints one line and ends the program with status 1.
+// one line. A lost connection or a protocol error prints one line and ends the program with
+// status 1, from the event loop where Xlib called in.
 // ReportFatalError and ReportError only print their line; the caller decides the exit.
 
 #include "toolkit/platform/x11/X11Backend.h"
@@ -59,6 +60,8 @@ public:
     void RunLoop() override {
         Display* display = FConnection->Handle();
         while (!FQuitRequested) {
+            // An error Xlib called its handler for, from inside its own frames.
+            EndIfErrorRecorded();
             // Before painting over a frame the server may still be reading, wait for it, then
             // take what arrived meanwhile: a flood of resizes paints only the latest size.
             if (std::ranges::any_of(FWindows, &X11::X11Window::PaintWaitsForPresent)) {
