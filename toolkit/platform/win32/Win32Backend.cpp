@@ -6,7 +6,7 @@
 //    see it) and whether visual styles are in effect (IsAppThemed);
 //  - fatal errors as a message box with the application title, and the same line on stderr
 //    where the process has one (a console, or Wine's terminal); the caller decides the exit;
-//  - other errors the same way, once the message loop has dispatched the message it was in.
+//  - other errors the same way, once the message loop is back between messages.
 // The application title defaults to the executable's file name in edition A's style.
 
 #include "toolkit/platform/win32/Win32Backend.h"
@@ -50,16 +50,17 @@ bool Win32Backend::VisualStylesEnabled() const {
 
 void Win32Backend::RunLoop() {
     MSG message;
-    RethrowPendingError();
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+    for (;;) {
         RethrowPendingError();
+        // Before waiting: a window's first paint comes before the loop's first message.
         while (!FErrors.empty()) {
             const auto [title, text] = std::move(FErrors.front());
             FErrors.pop_front();
             ReportFatalError(title, text);
         }
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0) return;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
     }
 }
 
