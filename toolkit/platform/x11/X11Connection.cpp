@@ -50,8 +50,8 @@ int OnProtocolError(Display* display, XErrorEvent* error) {
     XGetErrorText(display, error->error_code, text, sizeof text);
     // Called inside Xlib as well: the event loop ends the program.
     RecordFatalError(std::string("X protocol error: ") + text + " (request " +
-                     std::to_string(error->request_code) + "." +
-                     std::to_string(error->minor_code) + ")");
+                     std::to_string(error->request_code) + "." + std::to_string(error->minor_code) +
+                     ")");
     return 0;
 }
 
