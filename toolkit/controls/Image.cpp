@@ -1,7 +1,6 @@
 #include "toolkit/controls/Image.h"
 
 #include "toolkit/controls/CustomApplication.h"
-#include "toolkit/objects/Unicode.h"
 
 namespace {
 
@@ -67,9 +66,7 @@ void TImage::Paint(Graphics::Canvas& canvas) {
     }
     // Damaged data, in its header or found as it was drawn, is this control's error: the event
     // loop reports it once, and the board goes on without the picture.
-    if (const std::string failure = graphic->TakeFailure(); !failure.empty())
-        if (TCustomApplication* application = ApplicationOf(this))
-            application->HandleError(Unicode::ForMessage(Name()) + ": " + failure);
+    if (const std::string failure = graphic->TakeFailure(); !failure.empty()) HandleError(failure);
 }
 
 bool TImage::IsOpaque() {

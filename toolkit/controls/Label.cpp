@@ -1,7 +1,6 @@
 #include "toolkit/controls/Label.h"
 
 #include "toolkit/controls/CustomApplication.h"
-#include "toolkit/objects/Unicode.h"
 #include "toolkit/text/Font.h"
 
 namespace {
@@ -99,9 +98,7 @@ void TLabel::AdjustBounds() {
 
 const Text::Font& TLabel::FontToUse() const {
     const Text::Font& font = Font().Handle();
-    if (const std::string failure = Font().TakeFailure(); !failure.empty())
-        if (TCustomApplication* application = App())
-            application->HandleError(Unicode::ForMessage(Name()) + ": " + failure);
+    if (const std::string failure = Font().TakeFailure(); !failure.empty()) HandleError(failure);
     return font;
 }
 
