@@ -26,7 +26,7 @@ Platform::Backend& TCustomApplication::Backend() {
         // begins first, beside the connection, the form's reading and its window's showing;
         // but only once a window system answers, as a program without one ends at once.
         if (Platform::WindowSystemAnswers())
-            (void)FJobs.Start([](Graphics::Job&) { Platform::WarmUpFonts(); });
+            (void)FJobs.StartAlone([](Graphics::Job&) { Platform::WarmUpFonts(); });
         FBackend =
             Platform::CreateDefaultBackend(FProfile.Dpi == TDpiPolicy::ScaleToMonitor
                                                ? Platform::WindowSystemPreference::MonitorScale

@@ -9,7 +9,7 @@ namespace Graphics {
 
 namespace {
 
-constexpr std::size_t MostWorkers = 3;
+constexpr std::size_t MostWorkers = 2;
 
 } // namespace
 
@@ -85,6 +85,28 @@ std::shared_ptr<Job> JobPool::Start(Job::Work work) {
     return job;
 }
 
+std::shared_ptr<Job> JobPool::StartAlone(Job::Work work) {
+    auto job = std::make_shared<Job>(std::move(work));
+    {
+        const std::lock_guard lock(FLock);
+        if (!FEnding) {
+            FRunning.push_back(job);
+            try {
+                FAlone.push_back(Platform::StartWorker([this, job] {
+                    job->Run();
+                    const std::lock_guard ended(FLock);
+                    std::erase(FRunning, job);
+                }));
+                return job;
+            } catch (const std::system_error&) {
+                FRunning.pop_back();
+            }
+        }
+    }
+    job->Run();
+    return job;
+}
+
 void JobPool::Work() {
     std::unique_lock lock(FLock);
     for (;;) {
@@ -118,6 +140,7 @@ void JobPool::End() {
         job->Run();
     }
     FWorkers.clear();
+    FAlone.clear();
 }
 
 } // namespace Graphics

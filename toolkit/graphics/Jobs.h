@@ -4,11 +4,12 @@
 // waits for it how far it got, how it ended (an exception it threw included) and whether it is
 // still wanted, so that every wait ends and nobody waits for work that is no longer wanted.
 //
-// At most three workers, each taking the oldest job not yet started: the font system's warm-up,
-// the first picture read (a form's background, as a rule the largest) and the rest one after
-// another. A thread per picture cost more than it gave: each made its own malloc arena, its
-// mappings contending with the UI thread's page faults, for pictures that mostly decode in a
-// fraction of a millisecond.
+// The pictures' decodes share at most two workers, each taking the oldest job not yet started:
+// the first picture read (a form's background, as a rule the largest) gets one to itself, and
+// the rest follow one another on the other. A thread per picture cost more than it gave: each
+// made its own malloc arena, its mappings contending with the UI thread's page faults, for
+// pictures that mostly decode in a fraction of a millisecond. The font system's warm-up, as long
+// as the rest of the start, has a thread of its own that ends with it.
 
 #include <atomic>
 #include <condition_variable>
@@ -76,6 +77,9 @@ public:
     // Runs `work` after every job started before it has begun. Where no thread can be made and
     // no worker is left, the work runs here and now.
     std::shared_ptr<Job> Start(Job::Work work);
+    // Runs `work` at once on a thread of its own, which ends with it; here and now where no
+    // thread can be made.
+    std::shared_ptr<Job> StartAlone(Job::Work work);
     // Cancels every job, ends those not begun and waits for the workers to stop. A job started
     // later runs on the caller.
     void End();
@@ -90,8 +94,9 @@ private:
     std::vector<std::shared_ptr<Job>> FRunning;
     std::size_t FIdle = 0;
     bool FEnding = false;
-    // Last, so that the workers are joined before what they use goes.
+    // Last, so that the threads are joined before what they use goes.
     std::vector<std::jthread> FWorkers;
+    std::vector<std::jthread> FAlone;
 };
 
 } // namespace Graphics
