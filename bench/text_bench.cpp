@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -18,8 +19,14 @@ Text::FontRequest LabelRequest(int height = -32) {
     return request;
 }
 
+// As a label opens its font: the match, or the font that stands in where there is none.
+std::shared_ptr<const Text::Font> Open(const Text::FontRequest& request) {
+    auto font = Text::Font::TryOpen(request);
+    return font ? std::move(font).Value() : Text::Font::StandIn(request);
+}
+
 void OpenMeasureDraw(const Text::FontRequest& request, Raster::Bitmap& bitmap) {
-    const auto font = Text::Font::Open(request);
+    const auto font = Open(request);
     const Text::TextExtent extent = font->Measure(Caption);
     font->Draw(bitmap, bitmap.Bounds(), {0, 0}, Caption, 0);
     benchmark::DoNotOptimize(extent);
@@ -46,19 +53,19 @@ BENCHMARK(BM_NewFontOpenMeasureDraw)->Iterations(200)->Unit(benchmark::kMicrosec
 void BM_OpenCached(benchmark::State& state) {
     const Text::FontRequest request = LabelRequest();
     for (auto _ : state)
-        benchmark::DoNotOptimize(Text::Font::Open(request));
+        benchmark::DoNotOptimize(Open(request));
 }
 BENCHMARK(BM_OpenCached);
 
 void BM_Measure(benchmark::State& state) {
-    const auto font = Text::Font::Open(LabelRequest());
+    const auto font = Open(LabelRequest());
     for (auto _ : state)
         benchmark::DoNotOptimize(font->Measure(Caption));
 }
 BENCHMARK(BM_Measure)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawRepeated(benchmark::State& state) {
-    const auto font = Text::Font::Open(LabelRequest());
+    const auto font = Open(LabelRequest());
     Raster::Bitmap bitmap(640, 48, 0xFFFFFFFF);
     for (auto _ : state) {
         font->Draw(bitmap, bitmap.Bounds(), {0, 0}, Caption, 0);
@@ -91,7 +98,7 @@ void CountPerCharacter(benchmark::State& state, const std::function<void()>& pas
 // it: the fitted complexity, the time per character and the heap held per character, from 64
 // characters to a million, show whether they do.
 void BM_MeasureLength(benchmark::State& state) {
-    const auto font = Text::Font::Open(LabelRequest());
+    const auto font = Open(LabelRequest());
     const std::u32string text = CaptionOf(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(font->Measure(text));
@@ -105,7 +112,7 @@ BENCHMARK(BM_MeasureLength)
 
 // Drawn into a label-sized bitmap, as a label clips it: most of a long line falls outside.
 void BM_DrawLength(benchmark::State& state) {
-    const auto font = Text::Font::Open(LabelRequest());
+    const auto font = Open(LabelRequest());
     const std::u32string text = CaptionOf(state.range(0));
     Raster::Bitmap bitmap(640, 48, 0xFFFFFFFF);
     for (auto _ : state) {

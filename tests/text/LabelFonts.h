@@ -30,7 +30,7 @@ inline Text::FontRequest PlantsFont() {
 inline std::shared_ptr<const Text::Font> Open(const Text::FontRequest& request) {
     auto font = Text::Font::TryOpen(request);
     if (!font) ADD_FAILURE() << font.Error().Message;
-    return font ? font.Value() : Text::Font::Open(request);
+    return font ? font.Value() : Text::Font::StandIn(request);
 }
 
 } // namespace LabelFonts

@@ -21,8 +21,8 @@ TEST(NoFonts, TryOpenSaysNoFontCanBeUsed) {
         << font.Error().Message;
 }
 
-TEST(NoFonts, OpenGivesAFontThatDrawsNothingButKeepsTheLineHeight) {
-    const auto font = Text::Font::Open(LabelRequest());
+TEST(NoFonts, TheFontThatStandsInDrawsNothingButKeepsTheLineHeight) {
+    const auto font = Text::Font::StandIn(LabelRequest());
     ASSERT_NE(font, nullptr);
     EXPECT_TRUE(font->MatchedFile().empty());
     EXPECT_EQ(font->Measure(U"Полити квіти"), (Text::TextExtent{0, 21}));

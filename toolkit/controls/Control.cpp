@@ -1,6 +1,7 @@
 #include "toolkit/controls/Control.h"
 
 #include "toolkit/controls/CustomApplication.h"
+#include "toolkit/objects/Unicode.h"
 
 #include <algorithm>
 
@@ -100,6 +101,11 @@ void TControl::SetParent(TWinControl* parent) {
 
 void TControl::SetParentComponent(TComponent* parent) {
     if (auto* container = DynamicCast<TWinControl>(parent)) SetParent(container);
+}
+
+void TControl::HandleError(std::string_view what) const {
+    if (TCustomApplication* application = App())
+        application->HandleError(Unicode::ForMessage(Name()) + ": " + std::string(what));
 }
 
 TCustomApplication* TControl::App() const {

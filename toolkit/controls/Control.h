@@ -7,6 +7,7 @@
 #include "toolkit/graphics/Font.h"
 #include "toolkit/objects/Component.h"
 
+#include <string_view>
 #include <vector>
 
 class TCustomApplication;
@@ -57,6 +58,9 @@ public:
     void SetParentComponent(TComponent* parent) override;
     // The application that owns this control's form, if any.
     TCustomApplication* App() const;
+    // `what` went wrong in this control: reported, after its name, as the application's event
+    // loop reports an error; the program goes on.
+    void HandleError(std::string_view what) const;
     // `text` in the string type of this control's library, as its captions keep text: the one
     // place that decides it, whoever gives the text (a description or a handler).
     TString LibraryString(const TString& text) const;

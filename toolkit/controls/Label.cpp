@@ -96,11 +96,17 @@ void TLabel::AdjustBounds() {
     if (FAutoSize && App() && !Loading()) DeferSize();
 }
 
+const Text::Font& TLabel::FontToUse() const {
+    const Text::Font& font = Font().Handle();
+    if (const std::string failure = Font().TakeFailure(); !failure.empty()) HandleError(failure);
+    return font;
+}
+
 TSize TLabel::MeasuredSize() const {
     if (!FAutoSize) return TControl::MeasuredSize();
     std::u32string text = ShownText();
     if (text.empty()) text.push_back(U' ');
-    const Text::TextExtent extent = Font().Handle().Measure(text);
+    const Text::TextExtent extent = FontToUse().Measure(text);
     return {extent.Width, extent.Height};
 }
 
@@ -110,7 +116,7 @@ void TLabel::Paint(Graphics::Canvas& canvas) {
         if (const auto rgb = ColorToRgb(Color())) canvas.FillRect(bounds, *rgb);
     const std::u32string text = ShownText();
     if (text.empty()) return;
-    const Text::Font& font = Font().Handle();
+    const Text::Font& font = FontToUse();
     TPoint origin{bounds.Left, bounds.Top};
     // Shaping the text again only pays where it is not set at the left edge.
     if (FAlignment != TAlignment::taLeftJustify) {

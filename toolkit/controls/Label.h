@@ -39,6 +39,9 @@ protected:
 private:
     // The text as shown: '&' prefixes taken out when ShowAccelChar is on.
     std::u32string ShownText() const;
+    // The label's font; where there is none at all, one that draws nothing, and the label's
+    // error reported once as the event loop reports one: the board goes on without its text.
+    const Text::Font& FontToUse() const;
     void AdjustBounds();
 
     TString FCaption;

@@ -95,7 +95,15 @@ const Text::Font& TFont::Handle() const {
                         : FPitch == TFontPitch::fpVariable ? Text::Pitch::Variable
                                                            : Text::Pitch::Default;
         request.Quality = static_cast<Text::Quality>(FQuality);
-        FHandle = Text::Font::Open(request);
+        auto opened = Text::Font::TryOpen(request);
+        if (opened) {
+            FHandle = std::move(opened).Value();
+        } else {
+            FHandle = Text::Font::StandIn(request);
+            // Told once, however often a change opens it again.
+            if (!std::exchange(FFailed, true))
+                FFailure = "no font to draw text with: " + opened.Error().Message;
+        }
     }
     return *FHandle;
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Text {
 class Font;
@@ -63,8 +64,11 @@ public:
     void Assign(const TFont& source);
     void SetOnChange(std::function<void()> onChange) { FOnChange = std::move(onChange); }
 
-    // The matched, opened face; opened on first use after a change.
+    // The matched, opened face; opened on first use after a change. Where no font at all can be
+    // had, one that draws nothing stands in.
     const Text::Font& Handle() const;
+    // Why no font could be had, once: empty when one was, or when it has been told.
+    std::string TakeFailure() const { return std::exchange(FFailure, {}); }
 
 private:
     void Changed();
@@ -79,4 +83,6 @@ private:
     int FPixelsPerInch = 96;
     std::function<void()> FOnChange;
     mutable std::shared_ptr<const Text::Font> FHandle;
+    mutable bool FFailed = false;
+    mutable std::string FFailure;
 };

@@ -24,6 +24,8 @@ std::string_view JpegErrorText(JpegError error) {
         return "the JPEG picture has too many pixels";
     case JpegError::Corrupt:
         return "the JPEG data is corrupt";
+    case JpegError::Stopped:
+        return "the JPEG decode was stopped";
     }
     return "unknown JPEG error";
 }

@@ -20,6 +20,7 @@ enum class JpegError {
     Unsupported, // valid, but not 8-bit Huffman-coded grey or three-component colour
     TooLarge,    // more pixels than the caller allows, or a side beyond any bitmap
     Corrupt,     // the codec found the tables or the coded data broken
+    Stopped,     // whoever wanted the picture stopped its decode
 };
 
 std::string_view JpegErrorText(JpegError error);

@@ -18,9 +18,9 @@ public:
     // where no font at all can be opened. A second call with an equal request returns the same
     // font.
     static Result<std::shared_ptr<const Font>, FontError> TryOpen(const FontRequest& request);
-    // As TryOpen, but where no font can be opened it says why on stderr (once) and returns a
-    // font that draws nothing, measures text as 0 wide and its line as the height asked for.
-    static std::shared_ptr<const Font> Open(const FontRequest& request);
+    // What stands in where no font can be opened: a font that draws nothing, measures text as 0
+    // wide and its line as the height asked for.
+    static std::shared_ptr<const Font> StandIn(const FontRequest& request);
 
     ~Font();
     Font(const Font&) = delete;
@@ -34,7 +34,7 @@ public:
               std::uint32_t rgb) const;
 
     const FontRequest& Request() const { return FRequest; }
-    // Empty for the font that Open returns when there is none.
+    // Empty for the font that stands in when there is none.
     std::string_view MatchedFamily() const;
     std::string_view MatchedFile() const;
     // Windows-style line metrics, in pixels.

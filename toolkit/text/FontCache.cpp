@@ -2,7 +2,6 @@
 
 #include "toolkit/text/Font.h"
 
-#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -34,13 +33,7 @@ Result<std::shared_ptr<const Font>, FontError> Font::TryOpen(const FontRequest& 
     return font;
 }
 
-std::shared_ptr<const Font> Font::Open(const FontRequest& request) {
-    auto font = TryOpen(request);
-    if (font) return std::move(font).Value();
-    static std::once_flag reported;
-    std::call_once(reported, [&] {
-        std::fprintf(stderr, "no font to draw text with: %s\n", font.Error().Message.c_str());
-    });
+std::shared_ptr<const Font> Font::StandIn(const FontRequest& request) {
     return std::shared_ptr<const Font>(new Font(request, nullptr));
 }
 

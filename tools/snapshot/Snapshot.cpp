@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
             shown->Click(click);
         shown->PaintPending();
     } catch (const std::bad_alloc& error) {
-        std::fprintf(stderr, "%s\n", OutOfMemory(error).c_str());
+        std::fprintf(stderr, "%s\n", Raster::OutOfMemory(error).c_str());
         return 1;
     }
     const Platform::Offscreen::OffscreenWindow& window = *shown;

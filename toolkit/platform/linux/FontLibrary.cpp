@@ -43,10 +43,9 @@ Result<FT_Library, FontError> SharedFreeType() {
 } // namespace Text
 
 // fontconfig reads dozens of configuration and cache files before it answers its first query,
-// and HarfBuzz is loaded after them; the thread only starts the libraries, and SharedFreeType's
-// first caller waits for it to end. Joined when the program ends, should it end that soon.
-void Platform::StartFontSystem() {
-    static std::jthread warmUp = StartWorker([] { (void)Text::SharedFreeType(); });
+// and HarfBuzz is loaded after them; SharedFreeType's other callers wait for the first.
+void Platform::WarmUpFonts() {
+    (void)Text::SharedFreeType();
 }
 
 std::unique_lock<std::mutex> Platform::LockFonts() {

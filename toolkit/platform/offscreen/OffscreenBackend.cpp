@@ -82,4 +82,9 @@ void OffscreenBackend::ReportFatalError(std::string_view /*title*/, std::string_
     std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
 }
 
+void OffscreenBackend::ReportError(std::string_view title, std::string_view message) {
+    FErrors.emplace_back(message);
+    ReportFatalError(title, message);
+}
+
 } // namespace Platform::Offscreen

@@ -1,11 +1,13 @@
 #pragma once
 // The headless backend: a window is a Bitmap in memory, and input is whatever a test or the
 // snapshot tool feeds it. Supports: client size, caption, placement request, damage merged
-// into one rectangle and painted on demand, mouse capture state, DPI changes, close requests.
+// into one rectangle and painted on demand, mouse capture state, DPI changes, close requests,
+// errors kept as they are reported.
 // Always built, so the board can be loaded, clicked and read without a display.
 
 #include "toolkit/platform/Platform.h"
 
+#include <string>
 #include <vector>
 
 namespace Platform::Offscreen {
@@ -68,10 +70,14 @@ public:
     void RunLoop() override;
     void Quit() override { FQuitRequested = true; }
     void ReportFatalError(std::string_view title, std::string_view message) override;
+    // Also kept, for a test to read.
+    void ReportError(std::string_view title, std::string_view message) override;
 
     bool QuitRequested() const { return FQuitRequested; }
     // The windows created so far, in order; they live as long as their forms.
     const std::vector<OffscreenWindow*>& Windows() const { return FWindows; }
+    // Every error reported so far, in order.
+    const std::vector<std::string>& Errors() const { return FErrors; }
 
 private:
     friend class OffscreenWindow;
@@ -80,6 +86,7 @@ private:
     bool FVisualStyles;
     bool FQuitRequested = false;
     std::vector<OffscreenWindow*> FWindows;
+    std::vector<std::string> FErrors;
 };
 
 } // namespace Platform::Offscreen

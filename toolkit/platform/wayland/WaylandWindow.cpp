@@ -168,9 +168,8 @@ void WaylandWindow::Refresh() {
     const TSize size = PixelSize();
     if (buffer->Size() != size) {
         if (!buffer->Resize(FDisplay.Shm(), size)) {
-            WriteErrorLine("cannot get shared memory for a " + std::to_string(size.Width) + "x" +
-                           std::to_string(size.Height) + " window buffer");
-            std::exit(1);
+            EndWithErrorLine("cannot get shared memory for a " + std::to_string(size.Width) + "x" +
+                             std::to_string(size.Height) + " window buffer");
         }
         // The second buffer starts as a copy of the first, not as a whole repaint. Reading a
         // buffer the compositor holds is allowed; only writing is not.

@@ -96,7 +96,7 @@ std::unique_lock<std::mutex> LockFonts() {
 }
 
 // GDI's fonts are ready when the program starts.
-void StartFontSystem() {}
+void WarmUpFonts() {}
 
 namespace {
 

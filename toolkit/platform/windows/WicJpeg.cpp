@@ -152,8 +152,9 @@ Result<void, JpegError> DecodeJpegInto(std::span<const std::uint8_t> bytes,
                                        RetainedPicture& picture, const RowsDecoded& rowsDecoded,
                                        std::uint64_t maxPixels) {
     Bitmap& bitmap = picture.emplace<Bitmap>(TRY(DecodeJpeg(bytes, maxPixels)));
-    rowsDecoded(0);
-    rowsDecoded(bitmap.Height());
+    // Decoded whole: nothing is left to stop.
+    (void)rowsDecoded(0);
+    (void)rowsDecoded(bitmap.Height());
     return {};
 }
 

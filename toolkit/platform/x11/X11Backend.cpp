@@ -11,18 +11,22 @@
 // Not supported: keyboard input, cursors, multiple screens, per-monitor DPI.
 //
 // Without a display, or with one whose visuals cannot show our pixels, ConnectBackend says why in
-// one line. A lost connection prints one line and ends the program with status 1.
-// ReportFatalError only prints its line; the caller decides the exit.
+// one line. A lost connection or a protocol error prints one line and ends the program with
+// status 1, from the event loop where Xlib called in.
+// ReportFatalError and ReportError only print their line; the caller decides the exit.
 
 #include "toolkit/platform/x11/X11Backend.h"
 
 #include "toolkit/platform/linux/ErrorLine.h"
+#include "toolkit/platform/linux/LocalSocket.h"
 #include "toolkit/platform/x11/X11Connection.h"
 #include "toolkit/platform/x11/X11Window.h"
 #include "toolkit/platform/x11/XftDpi.h"
 
 #include <X11/Xlib.h>
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace Platform {
@@ -56,6 +60,8 @@ public:
     void RunLoop() override {
         Display* display = FConnection->Handle();
         while (!FQuitRequested) {
+            // An error Xlib called its handler for, from inside its own frames.
+            EndIfErrorRecorded();
             // Before painting over a frame the server may still be reading, wait for it, then
             // take what arrived meanwhile: a flood of resizes paints only the latest size.
             if (std::ranges::any_of(FWindows, &X11::X11Window::PaintWaitsForPresent)) {
@@ -83,6 +89,9 @@ public:
     void Quit() override { FQuitRequested = true; }
 
     void ReportFatalError(std::string_view /*title*/, std::string_view message) override {
+        WriteErrorLine(message);
+    }
+    void ReportError(std::string_view /*title*/, std::string_view message) override {
         WriteErrorLine(message);
     }
 
@@ -121,6 +130,20 @@ private:
 
 } // namespace
 } // namespace X11
+
+bool X11::DisplayAnswers() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return false;
+    const std::string name = display;
+    const std::size_t colon = name.rfind(':');
+    if (colon == std::string::npos) return false;
+    const std::string host = name.substr(0, colon);
+    if (!host.empty() && host != "unix") return true;
+    const std::string number = name.substr(colon + 1, name.find('.', colon) - colon - 1);
+    // The server listens on both; Xlib tries the abstract one first.
+    const std::string socket = "/tmp/.X11-unix/X" + number;
+    return LocalSocketAnswers("@" + socket) || LocalSocketAnswers(socket);
+}
 
 Result<std::unique_ptr<Backend>, std::string> X11::ConnectBackend() {
     auto connection = X11::Connection::Open();
