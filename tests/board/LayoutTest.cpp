@@ -86,6 +86,9 @@ TEST(Captions, ComeFromTheDescriptions) {
 TEST(Label, EditionAStartsEmptyWithTheSizeOfOneSpace) {
     auto board = MakeBoard(EditionId::A);
     EXPECT_TRUE(board->Label->Caption().IsEmpty());
+    // Nothing of it shows, so nothing has measured it yet.
+    EXPECT_TRUE(board->Label->SizeDeferred());
+    board->Label->SettleSize({});
     const Text::TextExtent space = board->Label->Font().Handle().Measure(U" ");
     EXPECT_EQ(board->Label->Width(), space.Width);
     EXPECT_EQ(board->Label->Height(), space.Height);
@@ -106,17 +109,21 @@ TEST(Label, EditionBStartsWithItsNameInItsOwnFont) {
 }
 
 // The label measures itself only when its size is first needed: by the first paint (the window
-// paints when shown) where it draws anything, else when asked. Either way that paint leaves
-// nothing to paint again, and the size is its text's.
+// paints when shown) where it draws anything, else when its text changes. That paint leaves
+// nothing to paint again, and the size is its text's; edition A's empty label, which draws
+// nothing, keeps its stored rectangle until then.
 TEST(Label, FirstPaintLeavesNothingBehindAndItsSizeIsItsTexts) {
     for (const EditionId edition : {EditionId::A, EditionId::B}) {
         auto board = MakeBoard(edition);
         EXPECT_EQ(board->Window().PendingDamage(), TRect{}) << Name(edition);
         const TLabel& label = *board->Label;
+        EXPECT_EQ(label.SizeDeferred(), edition == EditionId::A) << Name(edition);
         const std::u32string shown = edition == EditionId::A ? U" " : U"Label1";
         const Text::TextExtent extent = label.Font().Handle().Measure(shown);
+        const TSize size =
+            edition == EditionId::A ? TSize{11, 37} : TSize{extent.Width, extent.Height};
         EXPECT_EQ(label.BoundsRect(),
-                  TRect::FromBounds(label.Left(), label.Top(), extent.Width, extent.Height))
+                  TRect::FromBounds(label.Left(), label.Top(), size.Width, size.Height))
             << Name(edition);
     }
 }

@@ -140,12 +140,17 @@ void TControl::ScaleBy(int multiplier, int divider) {
     }
 }
 
-void TControl::SettleSize(const TRect& painting) {
+void TControl::MeasureDeferredSize() {
     if (!FSizeDeferred) return;
     FSizeDeferred = false;
-    const TRect old = FBounds;
     const TSize size = MeasuredSize();
-    FBounds = TRect::FromBounds(old.Left, old.Top, size.Width, size.Height);
+    FBounds = TRect::FromBounds(FBounds.Left, FBounds.Top, size.Width, size.Height);
+}
+
+void TControl::SettleSize(const TRect& painting) {
+    if (!FSizeDeferred) return;
+    const TRect old = FBounds;
+    MeasureDeferredSize();
     if (!FParent || !FVisible || FBounds == old) return;
     const TRect changed = old.Union(FBounds);
     if (changed.Intersect(painting) != changed) FParent->InvalidateRect(changed);
@@ -173,6 +178,8 @@ void TWinControl::Realign() {
     const auto place = [&](TAlign align) {
         for (TControl* control : FControls) {
             if (control->Align() != align || !control->Visible()) continue;
+            // Its place follows from its size.
+            control->SettleSize({});
             const int w = control->Width(), h = control->Height();
             switch (align) {
             case TAlign::alTop:

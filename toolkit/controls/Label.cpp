@@ -25,6 +25,9 @@ void TLabel::SetCaption(const TString& caption) {
     const TRect old = BoundsRect();
     FCaption = LibraryString(caption);
     AdjustBounds();
+    // A new text is set from input, after the first frame: measured now, and the old and the
+    // new rectangle repaint together.
+    MeasureDeferredSize();
     if (Parent() && Visible()) Parent()->InvalidateRect(old.Union(BoundsRect()));
 }
 
@@ -61,11 +64,15 @@ void TLabel::SetTransparent(bool transparent) {
 
 bool TLabel::IsTransparent() const {
     if (FTransparent) return *FTransparent;
+    if (FDefaultTransparent) return *FDefaultTransparent;
     TCustomApplication* application = App();
     if (!application) return true;
     switch (application->Profile().LabelTransparency) {
     case TLabelTransparency::WhenVisualStyles:
-        return application->VisualStylesEnabled();
+        // Asked of the window system once, at the first paint that needs it, and kept: a theme
+        // switched on while the label is shown does not change what it is.
+        FDefaultTransparent = application->VisualStylesEnabled();
+        return *FDefaultTransparent;
     case TLabelTransparency::Always:
         return true;
     }

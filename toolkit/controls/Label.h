@@ -48,4 +48,7 @@ private:
     bool FWordWrap = false;
     bool FShowAccelChar = true;
     std::optional<bool> FTransparent;
+    // Whether it is see-through when no description or handler says: the window system's
+    // visual styles, as first found.
+    mutable std::optional<bool> FDefaultTransparent;
 };

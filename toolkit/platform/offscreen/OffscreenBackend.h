@@ -30,6 +30,8 @@ public:
     bool Shown() const { return FShown; }
     bool MouseCaptured() const { return FCaptured; }
     const TRect& PendingDamage() const { return FDamage; }
+    // How many times a repaint was asked for since the window was made.
+    int Invalidations() const { return FInvalidations; }
 
     // Input as a user would give it; each is followed by the repaint it caused.
     void Press(Platform::MouseButton button, TPoint at);
@@ -51,6 +53,7 @@ private:
     std::optional<TPoint> FPosition;
     Raster::Bitmap FSurface;
     TRect FDamage;
+    int FInvalidations = 0;
     bool FShown = false;
     bool FCaptured = false;
 };
