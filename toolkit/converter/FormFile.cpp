@@ -4,7 +4,7 @@
 #include "toolkit/streaming/BinaryReader.h"
 #include "toolkit/streaming/ByteReader.h"
 
-namespace Streaming {
+namespace Converter {
 
 namespace {
 
@@ -76,4 +76,4 @@ Result<ObjectRecord, StreamError> ReadFormOrStream(std::span<const std::uint8_t>
     return ReadStream(contents.Stream, dialect);
 }
 
-} // namespace Streaming
+} // namespace Converter

@@ -5,7 +5,7 @@
 #include "toolkit/objects/Ascii.h"
 #include "toolkit/streaming/StreamLimits.h"
 
-namespace Streaming {
+namespace Converter {
 
 namespace {
 
@@ -308,4 +308,4 @@ Result<ObjectRecord, StreamError> ParseText(std::string_view text, std::string_v
     return TextReader(text, fileName, dialect, reader).Read();
 }
 
-} // namespace Streaming
+} // namespace Converter

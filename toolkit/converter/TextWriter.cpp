@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace Streaming {
+namespace Converter {
 
 namespace {
 
@@ -270,4 +270,4 @@ std::string FormatText(const ObjectRecord& root, Dialect dialect,
     return TextFormatter(dialect, references).Format(root);
 }
 
-} // namespace Streaming
+} // namespace Converter
