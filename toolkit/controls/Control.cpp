@@ -1,6 +1,7 @@
 #include "toolkit/controls/Control.h"
 
 #include "toolkit/controls/CustomApplication.h"
+#include "toolkit/objects/Scaling.h"
 
 #include <algorithm>
 
@@ -24,15 +25,6 @@ constexpr TPropertyInfo ControlProperties[] = {
 
 FB_CLASS_INFO(TControl, TComponent, .Properties = ControlProperties)
 FB_CLASS_INFO(TWinControl, TControl)
-
-int MulDiv(int a, int b, int c) {
-    if (c == 0) return -1;
-    const long long product = static_cast<long long>(a) * b;
-    const long long half = (c > 0 ? c : -c) / 2;
-    const bool negative = (product < 0) != (c < 0);
-    const long long magnitude = ((product < 0 ? -product : product) + half) / (c > 0 ? c : -c);
-    return static_cast<int>(negative ? -magnitude : magnitude);
-}
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {
     FFont.SetOnChange([this] {
@@ -133,10 +125,12 @@ void TControl::Invalidate() {
 }
 
 void TControl::ScaleBy(int multiplier, int divider) {
-    SetBounds(MulDiv(Left(), multiplier, divider), MulDiv(Top(), multiplier, divider),
-              MulDiv(Width(), multiplier, divider), MulDiv(Height(), multiplier, divider));
+    SetBounds(Scaling::MulDiv(Left(), multiplier, divider),
+              Scaling::MulDiv(Top(), multiplier, divider),
+              Scaling::MulDiv(Width(), multiplier, divider),
+              Scaling::MulDiv(Height(), multiplier, divider));
     if (!FParentFont) {
-        FFont.SetHeight(MulDiv(FFont.Height(), multiplier, divider));
+        FFont.SetHeight(Scaling::MulDiv(FFont.Height(), multiplier, divider));
     }
 }
 
@@ -214,7 +208,7 @@ void TWinControl::Realign() {
 void TWinControl::ScaleBy(int multiplier, int divider) {
     for (TControl* control : FControls)
         control->ScaleBy(multiplier, divider);
-    if (!ParentFont()) GetFont()->SetHeight(MulDiv(Font().Height(), multiplier, divider));
+    if (!ParentFont()) GetFont()->SetHeight(Scaling::MulDiv(Font().Height(), multiplier, divider));
 }
 
 void TWinControl::FontChanged() {

@@ -139,6 +139,3 @@ private:
     std::vector<TControl*> FControls;
     friend class TControl;
 };
-
-// As the Windows function: a * b / c rounded half away from zero.
-int MulDiv(int a, int b, int c);

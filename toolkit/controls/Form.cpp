@@ -46,8 +46,7 @@ TCustomForm::TCustomForm(TComponent* owner)
 
 TCustomForm::~TCustomForm() {
     // Controls go first, while the form they stand in still exists.
-    while (!Components().empty())
-        delete Components().back();
+    DestroyComponents();
 }
 
 const TLibraryProfile& TCustomForm::Profile() const {
@@ -122,7 +121,8 @@ void TCustomForm::ScaleToDpi(int dpi) {
     const int old = FCurrentDpi;
     FCurrentDpi = dpi;
     FPixelsPerInch = dpi;
-    SetBounds(Left(), Top(), MulDiv(Width(), dpi, old), MulDiv(Height(), dpi, old));
+    SetBounds(Left(), Top(), Scaling::MulDiv(Width(), dpi, old),
+              Scaling::MulDiv(Height(), dpi, old));
     ScaleBy(dpi, old);
     Realign();
 }

@@ -8,6 +8,7 @@
 #include "toolkit/controls/FormError.h"
 #include "toolkit/controls/LibraryProfile.h"
 #include "toolkit/objects/Result.h"
+#include "toolkit/objects/Scaling.h"
 #include "toolkit/platform/Platform.h"
 
 #include <memory>
@@ -80,11 +81,11 @@ private:
                               TBorderIcon::biMaximize};
     TWindowState FWindowState = TWindowState::wsNormal;
     bool FScaled = true;
-    int FPixelsPerInch = 96;
+    int FPixelsPerInch = Scaling::DefaultDpi;
     int FTextHeight = 0;
     bool FOldCreateOrder = false;
     TString FLCLVersion;
-    int FCurrentDpi = 96;
+    int FCurrentDpi = Scaling::DefaultDpi;
     TControl* FCaptured = nullptr;
     std::unique_ptr<Platform::Window> FWindow;
 };

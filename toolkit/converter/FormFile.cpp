@@ -13,11 +13,7 @@ constexpr std::uint16_t RcDataType = 10;
 constexpr std::uint16_t MemoryFlags = 0x1030;
 
 StreamError HeaderError(std::size_t offset, std::string detail) {
-    StreamError error;
-    error.Kind = ErrorKind::BadHeader;
-    error.Offset = offset;
-    error.Detail = std::move(detail);
-    return error;
+    return {.Kind = ErrorKind::BadHeader, .Detail = std::move(detail), .Offset = offset};
 }
 
 } // namespace

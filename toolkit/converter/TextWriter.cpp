@@ -2,7 +2,7 @@
 
 #include "toolkit/converter/TextNumbers.h"
 #include "toolkit/converter/TextStrings.h"
-#include "toolkit/objects/LittleEndian.h"
+#include "toolkit/objects/ByteOrder.h"
 
 #include <algorithm>
 #include <vector>

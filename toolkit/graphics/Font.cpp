@@ -29,9 +29,7 @@ void TFont::SetHeight(int height) {
 }
 
 void TFont::SetSize(int points) {
-    // As MulDiv rounds: half away from zero.
-    const long long scaled = static_cast<long long>(points) * FPixelsPerInch;
-    SetHeight(-static_cast<int>((scaled + (scaled >= 0 ? 36 : -36)) / 72));
+    SetHeight(-Scaling::MulDiv(points, FPixelsPerInch, 72));
 }
 
 void TFont::SetStyle(TFontStyles style) {

@@ -5,6 +5,7 @@
 
 #include "toolkit/graphics/Colors.h"
 #include "toolkit/objects/Published.h"
+#include "toolkit/objects/Scaling.h"
 #include "toolkit/platform/FontRequest.h"
 
 #include <functional>
@@ -76,7 +77,7 @@ private:
     TFontCharset FCharset = DEFAULT_CHARSET;
     TFontPitch FPitch = TFontPitch::fpDefault;
     TFontQuality FQuality = TFontQuality::fqDefault;
-    int FPixelsPerInch = 96;
+    int FPixelsPerInch = Scaling::DefaultDpi;
     std::function<void()> FOnChange;
     mutable std::shared_ptr<const Text::Font> FHandle;
 };

@@ -1,7 +1,7 @@
 #include "toolkit/graphics/JpegImage.h"
 
 #include "toolkit/graphics/DecodeWorkers.h"
-#include "toolkit/objects/LittleEndian.h"
+#include "toolkit/objects/ByteOrder.h"
 #include "toolkit/platform/Platform.h"
 #include "toolkit/raster/Scaler.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace Raster::Scaling {
+namespace Raster::Scaler {
 namespace {
 
 AxisFilter IdentityFilter(int size) {
@@ -113,4 +113,4 @@ AxisFilter ChromaFilter(int chromaSize, const AxisFilter& luma) {
     return filter;
 }
 
-} // namespace Raster::Scaling
+} // namespace Raster::Scaler

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace Raster::Scaling {
+namespace Raster::Scaler {
 
 // Weights are 0.16 fixed point and applied by keeping the high half of a 16 x 16-bit product,
 // one vector instruction for 8 or 16 channels. So that each weight fits 16 bits, the weights of a
@@ -33,4 +33,4 @@ AxisFilter FilterFor(int sourceSize, int destinationSize);
 // pixels.
 AxisFilter ChromaFilter(int chromaSize, const AxisFilter& luma);
 
-} // namespace Raster::Scaling
+} // namespace Raster::Scaler

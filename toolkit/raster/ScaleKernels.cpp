@@ -8,7 +8,7 @@
 #include <immintrin.h>
 #endif
 
-namespace Raster::Scaling {
+namespace Raster::Scaler {
 
 #ifdef FB_SCALER_X86
 bool HasAvx2() {
@@ -425,4 +425,4 @@ BlendKernel BlendKernelForThisProcessor() {
     return BlendPairsPlain;
 }
 
-} // namespace Raster::Scaling
+} // namespace Raster::Scaler

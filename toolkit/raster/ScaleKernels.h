@@ -15,7 +15,7 @@
 #define FB_SCALER_X86
 #endif
 
-namespace Raster::Scaling {
+namespace Raster::Scaler {
 
 #ifdef FB_SCALER_X86
 // Asked of the processor once, for every kernel that has a vector form.
@@ -97,4 +97,4 @@ using BlendKernel = void (*)(const std::uint8_t*, const std::size_t*, const std:
 
 BlendKernel BlendKernelForThisProcessor();
 
-} // namespace Raster::Scaling
+} // namespace Raster::Scaler

@@ -17,7 +17,7 @@
 namespace Raster {
 namespace {
 
-using namespace Scaling;
+using namespace Scaler;
 
 const std::uint8_t* BytesOf(const std::uint32_t* row) {
     return reinterpret_cast<const std::uint8_t*>(row);

@@ -9,7 +9,7 @@
 #include <immintrin.h>
 #endif
 
-namespace Raster::Scaling {
+namespace Raster::Scaler {
 namespace {
 
 // JFIF's YCbCr to RGB, in 16-bit steps that vector code takes eight or sixteen samples at a time,
@@ -279,4 +279,4 @@ PlanesAcrossKernel PlanesAcrossKernelForThisProcessor() {
     return PlanesAcrossPlain;
 }
 
-} // namespace Raster::Scaling
+} // namespace Raster::Scaler

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace Raster::Scaling {
+namespace Raster::Scaler {
 
 // Into the four channels of opaque pixels in the memory order of a pixel word, as 8.8 samples or
 // as bytes, luma columns [first, end), from rows of 8.8 luma and chroma samples; the chroma rows
@@ -73,4 +73,4 @@ using PlanesAcrossKernel = void (*)(AcrossRow, AcrossRow, AcrossRow, int, int, s
 
 PlanesAcrossKernel PlanesAcrossKernelForThisProcessor();
 
-} // namespace Raster::Scaling
+} // namespace Raster::Scaler

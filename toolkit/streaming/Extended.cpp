@@ -1,6 +1,6 @@
 #include "toolkit/streaming/Extended.h"
 
-#include "toolkit/objects/LittleEndian.h"
+#include "toolkit/objects/ByteOrder.h"
 
 #include <algorithm>
 #include <bit>

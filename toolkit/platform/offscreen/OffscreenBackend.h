@@ -4,6 +4,7 @@
 // into one rectangle and painted on demand, mouse capture state, DPI changes, close requests.
 // Always built, so the board can be loaded, clicked and read without a display.
 
+#include "toolkit/objects/Scaling.h"
 #include "toolkit/platform/Platform.h"
 
 #include <vector>
@@ -60,7 +61,7 @@ private:
 
 class OffscreenBackend final : public Platform::Backend {
 public:
-    explicit OffscreenBackend(int dpi = 96, bool visualStyles = true)
+    explicit OffscreenBackend(int dpi = Scaling::DefaultDpi, bool visualStyles = true)
         : FDpi(dpi), FVisualStyles(visualStyles) {}
 
     std::unique_ptr<Platform::Window> CreateWindow(const Platform::WindowParams& params,
