@@ -89,7 +89,7 @@ TEST(Label, EditionAStartsEmptyWithTheSizeOfOneSpace) {
     // Nothing of it shows, so nothing has measured it yet.
     EXPECT_TRUE(board->Label->SizeDeferred());
     board->Label->SettleSize({});
-    const Text::TextExtent space = board->Label->Font().Handle().Measure(U" ");
+    const Platform::TextExtent space = board->Label->Font().TextFont().Measure(U" ");
     EXPECT_EQ(board->Label->Width(), space.Width);
     EXPECT_EQ(board->Label->Height(), space.Height);
     EXPECT_GT(space.Height, 32); // one line of a 32-pixel em
@@ -119,7 +119,7 @@ TEST(Label, FirstPaintLeavesNothingBehindAndItsSizeIsItsTexts) {
         const TLabel& label = *board->Label;
         EXPECT_EQ(label.SizeDeferred(), edition == EditionId::A) << Name(edition);
         const std::u32string shown = edition == EditionId::A ? U" " : U"Label1";
-        const Text::TextExtent extent = label.Font().Handle().Measure(shown);
+        const Platform::TextExtent extent = label.Font().TextFont().Measure(shown);
         const TSize size =
             edition == EditionId::A ? TSize{11, 37} : TSize{extent.Width, extent.Height};
         EXPECT_EQ(label.BoundsRect(),

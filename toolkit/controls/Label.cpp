@@ -1,7 +1,7 @@
 #include "toolkit/controls/Label.h"
 
 #include "toolkit/controls/CustomApplication.h"
-#include "toolkit/text/Font.h"
+#include "toolkit/text/TextFont.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ TSize TLabel::MeasuredSize() const {
     if (!FAutoSize) return TControl::MeasuredSize();
     std::u32string text = ShownText();
     if (text.empty()) text.push_back(U' ');
-    const Text::TextExtent extent = Font().Handle().Measure(text);
+    const Platform::TextExtent extent = Font().TextFont().Measure(text);
     return {extent.Width, extent.Height};
 }
 
@@ -117,7 +117,7 @@ void TLabel::Paint(Graphics::Canvas& canvas) {
         if (const auto rgb = ColorToRgb(Color())) canvas.FillRect(bounds, *rgb);
     const std::u32string text = ShownText();
     if (text.empty()) return;
-    const Text::Font& font = Font().Handle();
+    const Text::Font& font = Font().TextFont();
     TPoint origin{bounds.Left, bounds.Top};
     // Shaping the text again only pays where it is not set at the left edge.
     if (FAlignment != TAlignment::taLeftJustify) {

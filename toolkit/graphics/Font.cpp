@@ -1,6 +1,6 @@
 #include "toolkit/graphics/Font.h"
 
-#include "toolkit/text/Font.h"
+#include "toolkit/text/TextFont.h"
 
 namespace {
 
@@ -75,13 +75,13 @@ void TFont::Assign(const TFont& source) {
 }
 
 void TFont::Changed() {
-    FHandle.reset();
+    FTextFont.reset();
     if (FOnChange) FOnChange();
 }
 
-const Text::Font& TFont::Handle() const {
-    if (!FHandle) {
-        Text::FontRequest request;
+const Text::Font& TFont::TextFont() const {
+    if (!FTextFont) {
+        Platform::FontRequest request;
         request.Face = FName;
         request.Height = FHeight;
         request.Bold = FStyle.Contains(TFontStyle::fsBold);
@@ -89,11 +89,11 @@ const Text::Font& TFont::Handle() const {
         request.Underline = FStyle.Contains(TFontStyle::fsUnderline);
         request.StrikeOut = FStyle.Contains(TFontStyle::fsStrikeOut);
         request.Charset = static_cast<int>(FCharset);
-        request.Pitch = FPitch == TFontPitch::fpFixed      ? Text::Pitch::Fixed
-                        : FPitch == TFontPitch::fpVariable ? Text::Pitch::Variable
-                                                           : Text::Pitch::Default;
-        request.Quality = static_cast<Text::Quality>(FQuality);
-        FHandle = Text::Font::Open(request);
+        request.Pitch = FPitch == TFontPitch::fpFixed      ? Platform::Pitch::Fixed
+                        : FPitch == TFontPitch::fpVariable ? Platform::Pitch::Variable
+                                                           : Platform::Pitch::Default;
+        request.Quality = static_cast<Platform::Quality>(FQuality);
+        FTextFont = Text::Font::Open(request);
     }
-    return *FHandle;
+    return *FTextFont;
 }

@@ -64,8 +64,8 @@ public:
     void Assign(const TFont& source);
     void SetOnChange(std::function<void()> onChange) { FOnChange = std::move(onChange); }
 
-    // The matched, opened face; opened on first use after a change.
-    const Text::Font& Handle() const;
+    // The font this describes, matched and opened: on first use after a change, then kept.
+    const Text::Font& TextFont() const;
 
 private:
     void Changed();
@@ -79,5 +79,5 @@ private:
     TFontQuality FQuality = TFontQuality::fqDefault;
     int FPixelsPerInch = Scaling::DefaultDpi;
     std::function<void()> FOnChange;
-    mutable std::shared_ptr<const Text::Font> FHandle;
+    mutable std::shared_ptr<const Text::Font> FTextFont;
 };
