@@ -286,6 +286,11 @@ const BrokenCase BrokenDescriptions[] = {
     {"UnknownFontStyle", "Font.Style = [fsBold]", "Font.Style = [fsBold, fsWide]",
      ErrorKind::BadValue, "Form1.Label1", "Font.Style"},
     {"TopPastInt32", "Top = 50", "Top = 3000000000", ErrorKind::BadValue, "Form1", "Top"},
+    // A property read and not used still takes only values of its type.
+    {"StringForTextHeight", "TextHeight = 13", "TextHeight = '13'", ErrorKind::WrongValueKind,
+     "Form1", "TextHeight"},
+    {"IntegerForOldCreateOrder", "OldCreateOrder = False", "OldCreateOrder = 0",
+     ErrorKind::WrongValueKind, "Form1", "OldCreateOrder"},
     // A name or an integer: an integer the type cannot hold is refused, not wrapped.
     {"CharsetPastByte", "  Font.Charset = DEFAULT_CHARSET\n  Font.Color = clWindowText",
      "  Font.Charset = 300\n  Font.Color = clWindowText", ErrorKind::BadValue, "Form1",

@@ -11,18 +11,22 @@
 namespace {
 
 constexpr TPropertyInfo FormProperties[] = {
-    Property<&TCustomForm::SetBorderIcons>("BorderIcons"),
-    Property<&TCustomForm::SetBorderStyle>("BorderStyle"),
+    // Read and not used: the window system draws the frame and its buttons.
+    IgnoredProperty<TBorderIcons>("BorderIcons"),
+    IgnoredProperty<TFormBorderStyle>("BorderStyle"),
     Property<&TCustomForm::SetCaption>("Caption"),
     Property<&TCustomForm::SetClientHeight>("ClientHeight"),
     Property<&TCustomForm::SetClientWidth>("ClientWidth"),
-    Property<&TCustomForm::SetLCLVersion>("LCLVersion"),
-    Property<&TCustomForm::SetOldCreateOrder>("OldCreateOrder"),
+    // Read and not used: what a designer writes about itself and its reading order.
+    IgnoredProperty<TString>("LCLVersion"),
+    IgnoredProperty<bool>("OldCreateOrder"),
     Property<&TCustomForm::SetPixelsPerInch>("PixelsPerInch"),
     Property<&TCustomForm::SetPosition>("Position"),
     Property<&TCustomForm::SetScaled>("Scaled"),
-    Property<&TCustomForm::SetTextHeight>("TextHeight"),
-    Property<&TCustomForm::SetWindowState>("WindowState"),
+    // Read and not used: the designer's measure of its font (the layout scales by PixelsPerInch),
+    // and the state a window starts in, which is always normal here.
+    IgnoredProperty<int>("TextHeight"),
+    IgnoredProperty<TWindowState>("WindowState"),
 };
 
 TCustomApplication& OwningApplication(TComponent* owner) {

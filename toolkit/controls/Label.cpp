@@ -13,7 +13,8 @@ constexpr TPropertyInfo LabelProperties[] = {
     Property<&TLabel::SetOnClick>("OnClick"),
     Property<&TLabel::SetShowAccelChar>("ShowAccelChar"),
     Property<&TLabel::SetTransparent>("Transparent"),
-    Property<&TLabel::SetWordWrap>("WordWrap"),
+    // Read and not used: a label here shows one line.
+    IgnoredProperty<bool>("WordWrap"),
 };
 
 } // namespace
@@ -44,11 +45,6 @@ void TLabel::SetAlignment(TAlignment alignment) {
 void TLabel::SetLayout(TTextLayout layout) {
     FLayout = layout;
     Invalidate();
-}
-
-void TLabel::SetWordWrap(bool wordWrap) {
-    FWordWrap = wordWrap;
-    AdjustBounds();
 }
 
 void TLabel::SetShowAccelChar(bool showAccelChar) {

@@ -3,7 +3,6 @@
 #include "toolkit/objects/ByteOrder.h"
 #include "toolkit/raster/Bitmap.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -48,16 +47,9 @@ enum Marker : std::uint8_t {
     Dqt = 0xDB,
     Dri = 0xDD,
     App0 = 0xE0,
-    App1 = 0xE1,
     App15 = 0xEF,
     Com = 0xFE,
 };
-
-bool StartsWith(std::span<const std::uint8_t> data, std::string_view prefix) {
-    return data.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), data.begin(),
-                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
-}
 
 // Segments that may come before the frame header and carry nothing the frame needs.
 bool IsSkippedSegment(std::uint8_t marker) {
@@ -68,20 +60,6 @@ bool IsSkippedSegment(std::uint8_t marker) {
 bool IsUnsupportedFrame(std::uint8_t marker) {
     return marker == Sof3Lossless || (marker >= Sof5 && marker <= Sof7) ||
            (marker >= Sof9Arithmetic && marker <= Sof11) || (marker >= Sof13 && marker <= Sof15);
-}
-
-void ReadApp0(std::span<const std::uint8_t> payload, JpegInfo& info) {
-    constexpr std::string_view Id{"JFIF\0", 5};
-    if (info.Jfif || payload.size() < 14 || !StartsWith(payload, Id)) return;
-    info.Jfif = JfifInfo{payload[5], payload[6], static_cast<JpegDensityUnit>(payload[7]),
-                         ReadBigEndian<std::uint16_t>(&payload[8]),
-                         ReadBigEndian<std::uint16_t>(&payload[10])};
-}
-
-void ReadApp1(std::span<const std::uint8_t> payload, JpegInfo& info) {
-    constexpr std::string_view Id{"Exif\0\0", 6};
-    if (info.ExifSegmentLength == 0 && StartsWith(payload, Id))
-        info.ExifSegmentLength = static_cast<std::uint16_t>(payload.size() + 2);
 }
 
 Result<JpegInfo, JpegError> ReadFrame(std::uint8_t marker, std::span<const std::uint8_t> payload,
@@ -136,8 +114,6 @@ Result<JpegInfo, JpegError> ReadJpegHeader(std::span<const std::uint8_t> bytes) 
         position += length;
 
         if (isFrame) return ReadFrame(marker, payload, std::move(info));
-        if (marker == App0) ReadApp0(payload, info);
-        if (marker == App1) ReadApp1(payload, info);
     }
 }
 
