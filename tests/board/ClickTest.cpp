@@ -73,7 +73,7 @@ TEST_P(NoClick, QueriesOverEveryControlLeaveNoDamage) {
              {TPoint{r.Left, r.Top}, TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2},
               TPoint{r.Right - 1, r.Bottom - 1}})
             EXPECT_NE(board->Form->ControlAtPos(at), nullptr);
-        EXPECT_EQ(TSize(control->Width(), control->Height()), TSize(r.Width(), r.Height()));
+        EXPECT_EQ((TSize{control->Width(), control->Height()}), (TSize{r.Width(), r.Height()}));
         control->Covers(r);
         control->DrawsNothing();
     }
