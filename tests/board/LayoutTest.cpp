@@ -111,21 +111,24 @@ TEST(Label, EditionBStartsWithItsNameInItsOwnFont) {
 // The label measures itself only when its size is first needed: by the first paint (the window
 // paints when shown) where it draws anything, else when its text changes. That paint leaves
 // nothing to paint again, and the size is its text's; edition A's empty label, which draws
-// nothing, keeps its stored rectangle until then.
+// nothing, keeps its stored rectangle (scaled with the form) until then, so that neither the
+// first frame nor the scaling to the screen's DPI waits for its font.
 TEST(Label, FirstPaintLeavesNothingBehindAndItsSizeIsItsTexts) {
-    for (const EditionId edition : {EditionId::A, EditionId::B}) {
-        auto board = MakeBoard(edition);
-        EXPECT_EQ(board->Window().PendingDamage(), TRect{}) << Name(edition);
-        const TLabel& label = *board->Label;
-        EXPECT_EQ(label.SizeDeferred(), edition == EditionId::A) << Name(edition);
-        const std::u32string shown = edition == EditionId::A ? U" " : U"Label1";
-        const Platform::TextExtent extent = label.Font().TextFont().Measure(shown);
-        const TSize size =
-            edition == EditionId::A ? TSize{11, 37} : TSize{extent.Width, extent.Height};
-        EXPECT_EQ(label.BoundsRect(),
-                  TRect::FromBounds(label.Left(), label.Top(), size.Width, size.Height))
-            << Name(edition);
-    }
+    for (const int dpi : {96, 192})
+        for (const EditionId edition : {EditionId::A, EditionId::B}) {
+            auto board = MakeBoard(edition, dpi);
+            const std::string where = std::string(Name(edition)) + " at " + std::to_string(dpi);
+            EXPECT_EQ(board->Window().PendingDamage(), TRect{}) << where;
+            const TLabel& label = *board->Label;
+            EXPECT_EQ(label.SizeDeferred(), edition == EditionId::A) << where;
+            const std::u32string shown = edition == EditionId::A ? U" " : U"Label1";
+            const Platform::TextExtent extent = label.Font().TextFont().Measure(shown);
+            const TSize size = edition == EditionId::A ? TSize{11 * dpi / 96, 37 * dpi / 96}
+                                                       : TSize{extent.Width, extent.Height};
+            EXPECT_EQ(label.BoundsRect(),
+                      TRect::FromBounds(label.Left(), label.Top(), size.Width, size.Height))
+                << where;
+        }
 }
 
 TEST(Label, EditionAIsOpaqueWhiteOnlyWithoutVisualStyles) {
