@@ -1,7 +1,7 @@
 // What a label pays for text: the start-up path (fontconfig set-up, one match, one face, first
 // glyphs) and then the repeated measure and draw of the same caption.
 #include "bench/HeapPeak.h"
-#include "toolkit/text/Font.h"
+#include "toolkit/text/TextFont.h"
 
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -11,8 +11,8 @@ namespace {
 
 constexpr std::u32string_view Caption = U"Не забудь про тренування о 18";
 
-Text::FontRequest LabelRequest(int height = -32) {
-    Text::FontRequest request;
+Platform::FontRequest LabelRequest(int height = -32) {
+    Platform::FontRequest request;
     request.Face = "MS Sans Serif";
     request.Height = height;
     request.Bold = true;
@@ -20,14 +20,14 @@ Text::FontRequest LabelRequest(int height = -32) {
 }
 
 // As a label opens its font: the match, or the font that stands in where there is none.
-std::shared_ptr<const Text::Font> Open(const Text::FontRequest& request) {
+std::shared_ptr<const Text::Font> Open(const Platform::FontRequest& request) {
     auto font = Text::Font::TryOpen(request);
     return font ? std::move(font).Value() : Text::Font::StandIn(request);
 }
 
-void OpenMeasureDraw(const Text::FontRequest& request, Raster::Bitmap& bitmap) {
+void OpenMeasureDraw(const Platform::FontRequest& request, Raster::Bitmap& bitmap) {
     const auto font = Open(request);
-    const Text::TextExtent extent = font->Measure(Caption);
+    const Platform::TextExtent extent = font->Measure(Caption);
     font->Draw(bitmap, bitmap.Bounds(), {0, 0}, Caption, 0);
     benchmark::DoNotOptimize(extent);
 }
@@ -51,7 +51,7 @@ void BM_NewFontOpenMeasureDraw(benchmark::State& state) {
 BENCHMARK(BM_NewFontOpenMeasureDraw)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenCached(benchmark::State& state) {
-    const Text::FontRequest request = LabelRequest();
+    const Platform::FontRequest request = LabelRequest();
     for (auto _ : state)
         benchmark::DoNotOptimize(Open(request));
 }

@@ -1,14 +1,14 @@
 // Text::Font on GDI, with the fonts the system (here Wine) has.
 
 #include "tests/text/LabelFonts.h"
-#include "toolkit/text/Font.h"
+#include "toolkit/text/TextFont.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using Platform::FontRequest;
 using Text::Font;
-using Text::FontRequest;
 
 constexpr std::uint32_t Paper = 0xFF102030;
 constexpr std::uint32_t Red = 0xFF0000;
@@ -59,12 +59,12 @@ TEST(GdiFont, LineHeightFollowsTheLogicalFontConvention) {
     EXPECT_EQ(cell->Measure(U"").Width, 0);
     const auto zero = LabelFonts::Open(Request(0));
     EXPECT_EQ(zero->Ascent() + zero->Descent(),
-              LabelFonts::Open(Request(-Text::DefaultEmPixels))->Measure(U"x").Height);
+              LabelFonts::Open(Request(-Platform::DefaultEmPixels))->Measure(U"x").Height);
 }
 
 TEST(GdiFont, MeasuresWhatItDraws) {
     const auto font = LabelFonts::Open(Request(-32, true));
-    const Text::TextExtent extent = font->Measure(U"Зробити уроки");
+    const Platform::TextExtent extent = font->Measure(U"Зробити уроки");
     EXPECT_GT(extent.Width, font->Measure(U"Зробити").Width);
     EXPECT_GT(extent.Width,
               LabelFonts::Open(Request(-32))->Measure(U"Зробити уроки").Width); // bold
@@ -93,8 +93,8 @@ TEST(GdiFont, AVerticalVariantNameDrawsHorizontally) {
 TEST(GdiFont, AFaceThatIsNotInstalledStillDraws) {
     FontRequest missing = Request(-21);
     missing.Face = "No Such Face 12345";
-    missing.Charset = Text::Charset::Russian;
-    missing.Pitch = Text::Pitch::Variable;
+    missing.Charset = Platform::Charset::Russian;
+    missing.Pitch = Platform::Pitch::Variable;
     EXPECT_FALSE(LabelFonts::Open(missing)->MatchedFamily().empty());
     EXPECT_GT(Drawn(missing, U"Полити квіти", {0, 0, 240, 80}).Changed, 0);
 }
@@ -126,11 +126,11 @@ TEST(GdiFont, UnderlineAndStrikeOutInkALineOfTheirOwn) {
 
 TEST(GdiFont, QualityChoosesBetweenSolidAndSmoothEdges) {
     FontRequest request = Request(-32);
-    request.Quality = Text::Quality::NonAntialiased;
+    request.Quality = Platform::Quality::NonAntialiased;
     const Ink sharp = Drawn(request, U"Обід", {0, 0, 240, 80});
     ASSERT_GT(sharp.Changed, 0);
     EXPECT_EQ(sharp.Solid, sharp.Changed) << "no partly covered pixel without anti-aliasing";
-    request.Quality = Text::Quality::Antialiased;
+    request.Quality = Platform::Quality::Antialiased;
     const Ink smooth = Drawn(request, U"Обід", {0, 0, 240, 80});
     EXPECT_LT(smooth.Solid, smooth.Changed) << "anti-aliased edges blend";
 }

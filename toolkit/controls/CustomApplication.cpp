@@ -14,8 +14,7 @@ TCustomApplication::~TCustomApplication() {
     // No job is waited for beyond what it is doing now, nor left running into what goes next.
     FJobs.End();
     // The forms go before the window system they are shown on.
-    while (!Components().empty())
-        delete Components().back();
+    DestroyComponents();
 }
 
 Platform::Backend& TCustomApplication::Backend() {

@@ -5,9 +5,13 @@
 namespace {
 
 constexpr TPropertyInfo ImageProperties[] = {
-    Property<&TImage::SetCenter>("Center"),   Property<&TImage::SetOnClick>("OnClick"),
-    Property<&TImage::GetPicture>("Picture"), Property<&TImage::SetProportional>("Proportional"),
-    Property<&TImage::SetStretch>("Stretch"), Property<&TImage::SetTransparent>("Transparent"),
+    Property<&TImage::SetCenter>("Center"),
+    Property<&TImage::SetOnClick>("OnClick"),
+    Property<&TImage::GetPicture>("Picture"),
+    // A stretched picture fills its rectangle exactly; keeping its proportions is not done here.
+    IgnoredProperty<bool>("Proportional"),
+    Property<&TImage::SetStretch>("Stretch"),
+    Property<&TImage::SetTransparent>("Transparent"),
 };
 
 } // namespace
@@ -29,12 +33,6 @@ TImage::TImage(TComponent* owner) : TControl(owner), FPicture(PictureOf(owner)) 
 void TImage::SetStretch(bool stretch) {
     if (stretch == FStretch) return;
     FStretch = stretch;
-    Invalidate();
-}
-
-void TImage::SetProportional(bool proportional) {
-    if (proportional == FProportional) return;
-    FProportional = proportional;
     Invalidate();
 }
 

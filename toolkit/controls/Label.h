@@ -20,7 +20,6 @@ public:
     void SetAutoSize(bool autoSize);
     void SetAlignment(TAlignment alignment);
     void SetLayout(TTextLayout layout);
-    void SetWordWrap(bool wordWrap);
     void SetShowAccelChar(bool showAccelChar);
     void SetTransparent(bool transparent);
     // Whether the pictures under it show through around the glyphs.
@@ -48,7 +47,9 @@ private:
     bool FAutoSize = true;
     TAlignment FAlignment = TAlignment::taLeftJustify;
     TTextLayout FLayout = TTextLayout::tlTop;
-    bool FWordWrap = false;
     bool FShowAccelChar = true;
     std::optional<bool> FTransparent;
+    // Whether it is see-through when no description or handler says: the window system's
+    // visual styles, as first found.
+    mutable std::optional<bool> FDefaultTransparent;
 };

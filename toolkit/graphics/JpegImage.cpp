@@ -1,6 +1,6 @@
 #include "toolkit/graphics/JpegImage.h"
 
-#include "toolkit/objects/LittleEndian.h"
+#include "toolkit/objects/ByteOrder.h"
 #include "toolkit/platform/Platform.h"
 #include "toolkit/raster/Scaler.h"
 

@@ -160,7 +160,7 @@ public:
 };
 
 // The best installed match for the request: it fails only where no font at all can be opened.
-Result<std::unique_ptr<FontFace>, Text::FontError> OpenFontFace(const Text::FontRequest& request);
+Result<std::unique_ptr<FontFace>, FontError> OpenFontFace(const FontRequest& request);
 
 // Every use of the faces and the system's font machinery holds this lock.
 std::unique_lock<std::mutex> LockFonts();

@@ -109,6 +109,9 @@ int main(int argc, char** argv) {
     const Platform::Offscreen::OffscreenWindow& window = *shown;
 
     if (!options->Out.empty() && !WritePng(window.Surface(), options->Out)) return 1;
+    // A label that draws nothing keeps its size unmeasured in the window; what is printed is the
+    // size it has once measured.
+    label.Value()->SettleSize({});
     const TRect& r = label.Value()->BoundsRect();
     std::printf("caption: %s\nlabel: %d,%d %dx%d\nclient: %dx%d\n",
                 label.Value()->Caption().ToUtf8().c_str(), r.Left, r.Top, r.Width(), r.Height(),

@@ -31,6 +31,7 @@ void OffscreenWindow::SetClientSize(TSize client) {
 
 void OffscreenWindow::Invalidate(const TRect& rect) {
     FDamage = FDamage.Union(rect.Intersect(FSurface.Bounds()));
+    ++FInvalidations;
 }
 
 void OffscreenWindow::Press(Platform::MouseButton button, TPoint at) {

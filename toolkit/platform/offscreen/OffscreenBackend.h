@@ -5,6 +5,7 @@
 // errors kept as they are reported.
 // Always built, so the board can be loaded, clicked and read without a display.
 
+#include "toolkit/objects/Scaling.h"
 #include "toolkit/platform/Platform.h"
 
 #include <string>
@@ -32,6 +33,8 @@ public:
     bool Shown() const { return FShown; }
     bool MouseCaptured() const { return FCaptured; }
     const TRect& PendingDamage() const { return FDamage; }
+    // How many times a repaint was asked for since the window was made.
+    int Invalidations() const { return FInvalidations; }
 
     // Input as a user would give it; each is followed by the repaint it caused.
     void Press(Platform::MouseButton button, TPoint at);
@@ -53,13 +56,14 @@ private:
     std::optional<TPoint> FPosition;
     Raster::Bitmap FSurface;
     TRect FDamage;
+    int FInvalidations = 0;
     bool FShown = false;
     bool FCaptured = false;
 };
 
 class OffscreenBackend final : public Platform::Backend {
 public:
-    explicit OffscreenBackend(int dpi = 96, bool visualStyles = true)
+    explicit OffscreenBackend(int dpi = Scaling::DefaultDpi, bool visualStyles = true)
         : FDpi(dpi), FVisualStyles(visualStyles) {}
 
     std::unique_ptr<Platform::Window> CreateWindow(const Platform::WindowParams& params,

@@ -17,6 +17,7 @@
 
 #include "toolkit/platform/wayland/WaylandBackend.h"
 
+#include "toolkit/objects/Scaling.h"
 #include "toolkit/platform/linux/ErrorLine.h"
 #include "toolkit/platform/linux/LocalSocket.h"
 #include "toolkit/platform/wayland/ClientLibraries.h"
@@ -32,8 +33,6 @@ namespace Platform::Wayland {
 
 namespace {
 
-constexpr int DesignDpi = 96;
-
 class WaylandBackend final : public Backend {
 public:
     explicit WaylandBackend(std::unique_ptr<Display> display) : FDisplay(std::move(display)) {}
@@ -44,7 +43,7 @@ public:
     }
 
     // Until a window has entered an output, the largest scale there is; the window corrects it.
-    int ScreenDpi() const override { return DesignDpi * FDisplay->LargestScale(); }
+    int ScreenDpi() const override { return Scaling::DefaultDpi * FDisplay->LargestScale(); }
     bool VisualStylesEnabled() const override { return true; }
 
     void RunLoop() override {

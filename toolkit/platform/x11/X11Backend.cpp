@@ -17,6 +17,7 @@
 
 #include "toolkit/platform/x11/X11Backend.h"
 
+#include "toolkit/objects/Scaling.h"
 #include "toolkit/platform/linux/ErrorLine.h"
 #include "toolkit/platform/linux/LocalSocket.h"
 #include "toolkit/platform/x11/X11Connection.h"
@@ -39,7 +40,7 @@ public:
     explicit X11Backend(std::unique_ptr<X11::Connection> connection)
         : FConnection(std::move(connection)) {
         const char* resources = XResourceManagerString(FConnection->Handle());
-        FDpi = X11::ParseXftDpi(resources ? resources : "").value_or(X11::DefaultDpi);
+        FDpi = X11::ParseXftDpi(resources ? resources : "").value_or(Scaling::DefaultDpi);
         // Desktop settings tools rewrite RESOURCE_MANAGER when the user changes the DPI.
         XSelectInput(FConnection->Handle(), FConnection->Root(), PropertyChangeMask);
         FConnection->TakeEventQueue();
@@ -115,7 +116,8 @@ private:
     }
 
     void FollowDpi() {
-        const int dpi = X11::ParseXftDpi(FConnection->ReadResources()).value_or(X11::DefaultDpi);
+        const int dpi =
+            X11::ParseXftDpi(FConnection->ReadResources()).value_or(Scaling::DefaultDpi);
         if (dpi == FDpi) return;
         FDpi = dpi;
         for (X11::X11Window* window : std::vector(FWindows))
@@ -124,7 +126,7 @@ private:
 
     std::unique_ptr<X11::Connection> FConnection;
     std::vector<X11::X11Window*> FWindows;
-    int FDpi = X11::DefaultDpi;
+    int FDpi = Scaling::DefaultDpi;
     bool FQuitRequested = false;
 };
 
