@@ -11,16 +11,19 @@ TCustomApplication::TCustomApplication(const TLibraryProfile& profile)
 }
 
 TCustomApplication::~TCustomApplication() {
+    // No job is waited for beyond what it is doing now, nor left running into what goes next.
+    FJobs.End();
     // The forms go before the window system they are shown on.
-    while (!Components().empty())
-        delete Components().back();
+    DestroyComponents();
 }
 
 Platform::Backend& TCustomApplication::Backend() {
     if (!FBackend) {
         // The font system's start is the longest piece of the way to the first frame: it
-        // begins first, beside the connection, the form's reading and its window's showing.
-        Platform::StartFontSystem();
+        // begins first, beside the connection, the form's reading and its window's showing;
+        // but only once a window system answers, as a program without one ends at once.
+        if (Platform::WindowSystemAnswers())
+            (void)FJobs.StartAlone([](Graphics::Job&) { Platform::WarmUpFonts(); });
         FBackend = Platform::CreateDefaultBackend(WindowSystemPreference());
     }
     return *FBackend;
@@ -41,6 +44,10 @@ void TCustomApplication::Terminate() {
 void TCustomApplication::ShowFatalError(std::string_view message) {
     Backend().ReportFatalError(Title(), message);
     std::exit(EXIT_FAILURE);
+}
+
+void TCustomApplication::HandleError(std::string_view message) {
+    Backend().ReportError(Title(), message);
 }
 
 TCustomApplication* ApplicationOf(const TComponent* component) {

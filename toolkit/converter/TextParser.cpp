@@ -5,7 +5,7 @@
 #include "toolkit/objects/Ascii.h"
 #include "toolkit/streaming/StreamLimits.h"
 
-namespace Streaming {
+namespace Converter {
 
 namespace {
 
@@ -15,7 +15,8 @@ class TextReader {
 public:
     TextReader(std::string_view text, std::string_view fileName, Dialect dialect,
                const FileReader* reader)
-        : FLexer(text, reader), FFileName(fileName), FDialect(dialect) {}
+        : FLexer(text, reader), FFileName(fileName), FDialect(dialect),
+          FEncoding(EncodingOfText(text, dialect)) {}
 
     Result<ObjectRecord, StreamError> Read() {
         TRY(Advance());
@@ -153,9 +154,14 @@ private:
             suffix = std::move(FToken.Suffix);
             TRY(Advance());
         }
-        std::string error;
-        if (!LiteralValue(literal, suffix, FDialect, value, error))
-            return Fail(ErrorKind::BadValue, error, first);
+        LiteralError error;
+        if (!LiteralValue(literal, suffix, FDialect, FEncoding, value, error)) {
+            if (error.At) {
+                first.Line = error.At->Line;
+                first.Column = error.At->Column;
+            }
+            return Fail(ErrorKind::BadValue, error.Reason, first);
+        }
         return {};
     }
 
@@ -274,20 +280,19 @@ private:
     }
 
     StreamError Fail(ErrorKind kind, std::string detail, const Token& where) {
-        StreamError error;
-        error.Kind = kind;
-        error.Detail = std::move(detail);
-        error.File = FFileName;
-        error.Line = where.Line;
-        error.Column = where.Column;
-        error.ComponentPath = ComponentPath(FPath);
-        error.Property = FProperty;
-        return error;
+        return {.Kind = kind,
+                .Detail = std::move(detail),
+                .ComponentPath = ComponentPath(FPath),
+                .Property = FProperty,
+                .File = std::string(FFileName),
+                .Line = where.Line,
+                .Column = where.Column};
     }
 
     TextLexer FLexer;
     std::string_view FFileName;
     Dialect FDialect;
+    TextEncoding FEncoding;
     Token FToken;
     std::vector<const ObjectRecord*> FPath;
     std::string FProperty;
@@ -301,4 +306,4 @@ Result<ObjectRecord, StreamError> ParseText(std::string_view text, std::string_v
     return TextReader(text, fileName, dialect, reader).Read();
 }
 
-} // namespace Streaming
+} // namespace Converter
