@@ -1,4 +1,4 @@
-#include "toolkit/platform/Platform.h"
+#include "toolkit/platform/WindowIcons.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "toolkit/objects/Ascii.h"
 #include "toolkit/objects/Unicode.h"
 #include "toolkit/platform/Platform.h"
+#include "toolkit/platform/WindowIcons.h"
 #include "toolkit/streaming/BinaryReader.h"
 #include "toolkit/streaming/FormBuilder.h"
 

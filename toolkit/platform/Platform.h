@@ -70,7 +70,7 @@ struct WindowParams {
     std::string ClassName;
     // UTF-8; what a minimised window or a task bar shows. Empty: the caption.
     std::string ApplicationTitle;
-    // Every size of icon the program has, as it stores them (see WholeWindowIcons); the window
+    // Every size of icon the program has, as it stores them (WindowIcons.h); the window
     // system picks one per use. Read while the window is created.
     std::span<const std::uint8_t> Icons;
     // Windows: the window belongs to the class library's hidden application window, which holds
@@ -132,12 +132,6 @@ std::unique_ptr<Backend> CreateDefaultBackend(WindowSystemPreference preference)
 // connection then, and never starts for a program that ends for want of one.
 bool WindowSystemAnswers();
 
-// Window icons are stored as one blob: for each image a 32-bit little-endian width and height,
-// then that many 32-bit little-endian pixels 0xAARRGGBB (straight alpha, rows top to bottom),
-// which is X11's _NET_WM_ICON word for word. The part of `bytes` that holds whole images, up to
-// the first image it cannot hold. Portable; here because WindowParams takes such a blob.
-std::span<const std::uint8_t> WholeWindowIcons(std::span<const std::uint8_t> bytes);
-
 // --- The text rasteriser --------------------------------------------------------------------
 
 // A face the system matched for a FontRequest, opened at its pixel size. It measures and draws
@@ -162,7 +156,8 @@ public:
 // The best installed match for the request: it fails only where no font at all can be opened.
 Result<std::unique_ptr<FontFace>, FontError> OpenFontFace(const FontRequest& request);
 
-// Every use of the faces and the system's font machinery holds this lock.
+// Every use of the faces, and of the system's font machinery once it has started, holds this
+// lock. The start itself (WarmUpFonts) needs none: whoever comes meanwhile waits for its end.
 std::unique_lock<std::mutex> LockFonts();
 
 // Starts what the first face will need, on the calling thread; once per process, and an
@@ -171,20 +166,18 @@ void WarmUpFonts();
 
 // --- The JPEG decoder -----------------------------------------------------------------------
 
-// Far above any board picture, and 256 MiB of pixels at most.
-inline constexpr std::uint64_t MaxJpegPixels = 64 * 1024 * 1024;
-
 // Decodes a whole JPEG file, refusing a picture that claims more pixels than allowed before any
 // memory is spent on it. The pixels come out opaque, grey pictures as grey colour. Data that is
 // damaged or ends early is an error, never a partly grey picture.
-Result<Raster::Bitmap, Raster::JpegError> DecodeJpeg(std::span<const std::uint8_t> bytes,
-                                                     std::uint64_t maxPixels = MaxJpegPixels);
+Result<Raster::Bitmap, Raster::JpegError>
+DecodeJpeg(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels = Raster::MaxJpegPixels);
 
 // A picture to keep: the decoder's own planes where the file has 4:2:0 colour and the decoder
 // gives them out, else opaque pixels as DecodeJpeg makes them. Errors as DecodeJpeg's.
 using RetainedPicture = std::variant<Raster::Bitmap, Raster::YCbCrPicture>;
 Result<RetainedPicture, Raster::JpegError>
-DecodeJpegToKeep(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels = MaxJpegPixels);
+DecodeJpegToKeep(std::span<const std::uint8_t> bytes,
+                 std::uint64_t maxPixels = Raster::MaxJpegPixels);
 
 // Told on the decoding thread how many rows of the picture, from the top, are final: 0 once the
 // picture's kind and storage are set, then more as bands are done, and all of them only once the
@@ -197,7 +190,7 @@ using RowsDecoded = std::function<bool(int rows)>;
 Result<void, Raster::JpegError> DecodeJpegInto(std::span<const std::uint8_t> bytes,
                                                RetainedPicture& picture,
                                                const RowsDecoded& rowsDecoded,
-                                               std::uint64_t maxPixels = MaxJpegPixels);
+                                               std::uint64_t maxPixels = Raster::MaxJpegPixels);
 
 // --- Linked resources, the program path and its arguments -----------------------------------
 

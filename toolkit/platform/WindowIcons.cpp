@@ -1,5 +1,6 @@
+#include "toolkit/platform/WindowIcons.h"
+
 #include "toolkit/objects/ByteOrder.h"
-#include "toolkit/platform/Platform.h"
 
 namespace Platform {
 

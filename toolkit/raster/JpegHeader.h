@@ -24,6 +24,10 @@ enum class JpegError {
 
 std::string_view JpegErrorText(JpegError error);
 
+// The most pixels a decoder here takes on: far above any board picture, and 256 MiB of pixels
+// at most.
+inline constexpr std::uint64_t MaxJpegPixels = 64 * 1024 * 1024;
+
 struct JpegComponent {
     std::uint8_t Id = 0;
     std::uint8_t HorizontalSampling = 0;

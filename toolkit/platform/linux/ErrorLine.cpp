@@ -36,4 +36,9 @@ void EndIfErrorRecorded() {
     if (!RecordedError.empty()) EndWithErrorLine(RecordedError);
 }
 
+std::string VariableForMessages(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::string("'") + value + "'" : std::string("(unset)");
+}
+
 } // namespace Platform

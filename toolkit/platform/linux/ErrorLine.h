@@ -1,6 +1,9 @@
 #pragma once
 // How a Linux backend tells the user that it cannot go on.
 
+#include "toolkit/platform/Platform.h"
+
+#include <string>
 #include <string_view>
 
 namespace Platform {
@@ -17,5 +20,19 @@ void WriteErrorLine(std::string_view message);
 // EndIfErrorRecorded once those frames are gone.
 void RecordFatalError(std::string_view message);
 void EndIfErrorRecorded();
+
+// An environment variable as a message names it: its value quoted, or "(unset)".
+std::string VariableForMessages(const char* name);
+
+// A Linux backend tells every error as one line on stderr; after a fatal one the caller ends.
+class ErrorLineBackend : public Backend {
+public:
+    void ReportFatalError(std::string_view /*title*/, std::string_view message) override {
+        WriteErrorLine(message);
+    }
+    void ReportError(std::string_view /*title*/, std::string_view message) override {
+        WriteErrorLine(message);
+    }
+};
 
 } // namespace Platform

@@ -33,7 +33,7 @@ namespace Platform::Wayland {
 
 namespace {
 
-class WaylandBackend final : public Backend {
+class WaylandBackend final : public ErrorLineBackend {
 public:
     explicit WaylandBackend(std::unique_ptr<Display> display) : FDisplay(std::move(display)) {}
 
@@ -60,13 +60,6 @@ public:
     }
 
     void Quit() override { FQuitRequested = true; }
-
-    void ReportFatalError(std::string_view /*title*/, std::string_view message) override {
-        WriteErrorLine(message);
-    }
-    void ReportError(std::string_view /*title*/, std::string_view message) override {
-        WriteErrorLine(message);
-    }
 
 private:
     std::unique_ptr<Display> FDisplay;

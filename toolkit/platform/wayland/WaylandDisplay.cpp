@@ -20,11 +20,6 @@ namespace Platform::Wayland {
 
 namespace {
 
-std::string DisplayNameForMessages() {
-    const char* name = std::getenv("WAYLAND_DISPLAY");
-    return name && *name ? std::string("'") + name + "'" : std::string("(unset)");
-}
-
 template <typename T>
 T* BindGlobal(wl_registry* registry, std::uint32_t name, const wl_interface* interface,
               std::uint32_t offered, std::uint32_t wanted) {
@@ -52,7 +47,7 @@ void Quiet(const char*, va_list) {}
 Result<std::unique_ptr<Display>, std::string> Display::Connect() {
     wl_log_set_handler_client(Quiet);
     std::unique_ptr<Display> display(new Display);
-    display->FName = DisplayNameForMessages();
+    display->FName = VariableForMessages("WAYLAND_DISPLAY");
     display->FDisplay = wl_display_connect(nullptr);
     if (!display->FDisplay) return "cannot connect to Wayland display " + display->FName;
 

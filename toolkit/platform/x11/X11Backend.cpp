@@ -13,7 +13,7 @@
 // Without a display, or with one whose visuals cannot show our pixels, ConnectBackend says why in
 // one line. A lost connection or a protocol error prints one line and ends the program with
 // status 1, from the event loop where Xlib called in.
-// ReportFatalError and ReportError only print their line; the caller decides the exit.
+// Errors are told as one line each (ErrorLineBackend); the caller decides the exit.
 
 #include "toolkit/platform/x11/X11Backend.h"
 
@@ -35,7 +35,7 @@ namespace Platform {
 namespace X11 {
 namespace {
 
-class X11Backend final : public Backend {
+class X11Backend final : public ErrorLineBackend {
 public:
     explicit X11Backend(std::unique_ptr<X11::Connection> connection)
         : FConnection(std::move(connection)) {
@@ -88,13 +88,6 @@ public:
     }
 
     void Quit() override { FQuitRequested = true; }
-
-    void ReportFatalError(std::string_view /*title*/, std::string_view message) override {
-        WriteErrorLine(message);
-    }
-    void ReportError(std::string_view /*title*/, std::string_view message) override {
-        WriteErrorLine(message);
-    }
 
 private:
     void DispatchPending() {

@@ -28,11 +28,6 @@ constexpr unsigned long RedMask = 0x00FF0000;
 constexpr unsigned long GreenMask = 0x0000FF00;
 constexpr unsigned long BlueMask = 0x000000FF;
 
-std::string DisplayNameForMessages() {
-    const char* name = std::getenv("DISPLAY");
-    return name && *name ? std::string("'") + name + "'" : std::string("(unset)");
-}
-
 bool TrapActive = false;
 bool TrapCaught = false;
 // Kept for the program's life: errors for requests in flight may come any time later.
@@ -110,12 +105,12 @@ std::optional<XVisualInfo> FindWordVisual(Display* display, int screen) {
 std::string DescribeFailure(ConnectionFailure failure) {
     switch (failure) {
     case ConnectionFailure::NoDisplay:
-        return "cannot open X display " + DisplayNameForMessages();
+        return "cannot open X display " + VariableForMessages("DISPLAY");
     case ConnectionFailure::NoMatchingVisual:
-        return "X display " + DisplayNameForMessages() +
+        return "X display " + VariableForMessages("DISPLAY") +
                " has no 24- or 32-bit TrueColor visual with 8-bit red, green and blue";
     }
-    return "cannot use X display " + DisplayNameForMessages();
+    return "cannot use X display " + VariableForMessages("DISPLAY");
 }
 
 Result<std::unique_ptr<Connection>, ConnectionFailure> Connection::Open() {
