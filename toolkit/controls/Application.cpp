@@ -16,7 +16,7 @@ TApplication::TApplication(const TLibraryProfile& profile) : TCustomApplication(
 void TApplication::Initialize() {
     AnswerProgramCommandLine(Platform::CommandLineArguments(), Platform::ProgramPath(),
                              WindowSystemPreference());
-    Backend();
+    Connect();
 }
 
 void TApplication::Run() {

@@ -28,7 +28,7 @@ public:
     }
     template <typename T>
     Result<void, TFormError> TryCreateForm(T*& reference) {
-        Backend();
+        Connect();
         reference = new T(this);
         auto read = ReadDescriptionOf(*reference);
         if (!read) {

@@ -17,16 +17,14 @@ TCustomApplication::~TCustomApplication() {
     DestroyComponents();
 }
 
-Platform::Backend& TCustomApplication::Backend() {
-    if (!FBackend) {
-        // The font system's start is the longest piece of the way to the first frame: it
-        // begins first, beside the connection, the form's reading and its window's showing;
-        // but only once a window system answers, as a program without one ends at once.
-        if (Platform::WindowSystemAnswers())
-            (void)FJobs.StartAlone([](Graphics::Job&) { Platform::WarmUpFonts(); });
-        FBackend = Platform::CreateDefaultBackend(WindowSystemPreference());
-    }
-    return *FBackend;
+void TCustomApplication::Connect() {
+    if (FBackend) return;
+    // The font system's start is the longest piece of the way to the first frame: it begins
+    // first, beside the connection, the form's reading and its window's showing; but only once a
+    // window system answers, as a program without one ends at once.
+    if (Platform::WindowSystemAnswers())
+        (void)FJobs.StartAlone([](Graphics::Job&) { Platform::WarmUpFonts(); });
+    FBackend = Platform::CreateDefaultBackend(WindowSystemPreference());
 }
 
 Platform::WindowSystemPreference TCustomApplication::WindowSystemPreference() const {
@@ -42,6 +40,8 @@ void TCustomApplication::Terminate() {
 }
 
 void TCustomApplication::ShowFatalError(std::string_view message) {
+    // An error before any form still reaches the user the window system's way.
+    Connect();
     Backend().ReportFatalError(Title(), message);
     std::exit(EXIT_FAILURE);
 }

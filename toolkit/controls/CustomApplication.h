@@ -10,6 +10,7 @@
 #include "toolkit/objects/Component.h"
 #include "toolkit/platform/Platform.h"
 
+#include <cassert>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,8 +25,14 @@ public:
 
     // The library the application stands on.
     const TLibraryProfile& Profile() const { return FProfile; }
-    // The window system; by default the one the program was linked with.
-    Platform::Backend& Backend();
+    // Connects to the window system the program was linked with, unless it has one already:
+    // the one step of start-up that reaches the display. Every way to a form goes through it.
+    void Connect();
+    // The window system, once connected (Connect or SetBackend); asking never connects.
+    Platform::Backend& Backend() {
+        assert(FBackend);
+        return *FBackend;
+    }
     // Which window system it asks for first where the machine offers two.
     Platform::WindowSystemPreference WindowSystemPreference() const;
     void SetBackend(std::unique_ptr<Platform::Backend> backend) { FBackend = std::move(backend); }
