@@ -52,8 +52,8 @@ struct DescriptionFiles {
 };
 
 const DescriptionFiles Descriptions[] = {
-    {EditionId::A, Dialect::A, FB_DESCRIPTIONS_DIR "/unit1-a.dfm", FB_STREAM_A},
-    {EditionId::B, Dialect::B, FB_DESCRIPTIONS_DIR "/unit1-b.lfm", FB_STREAM_B},
+    {EditionId::A, Dialect::A, FB_DESCRIPTIONS_DIR "/unit1-a.fbform", FB_STREAM_A},
+    {EditionId::B, Dialect::B, FB_DESCRIPTIONS_DIR "/unit1-b.fbform", FB_STREAM_B},
 };
 
 void PrintTo(const DescriptionFiles& d, std::ostream* out) {
@@ -106,10 +106,15 @@ struct StoredComponent {
 const std::vector<StoredComponent> BoardA = {
     {"TForm1",
      "Form1",
-     {"Left = 344", "Top = 50", "Caption = 'Тут ви можете позначити автора'", "ClientHeight = 553",
-      "ClientWidth = 518", "Color = clBtnFace", "Font.Charset = DEFAULT_CHARSET",
-      "Font.Color = clWindowText", "Font.Height = -11", "Font.Name = 'MS Sans Serif'",
-      "Font.Style = []", "OldCreateOrder = False", "PixelsPerInch = 96", "TextHeight = 13"}},
+     {"Left = 344", "Top = 50",
+      "Caption = "
+      "#1058#1091#1090' '#1074#1080' '#1084#1086#1078#1077#1090#1077' "
+      "'#1087#1086#1079#1085#1072#1095#1080#1090#1080' "
+      "'#1072#1074#1090#1086#1088#1072",
+      "ClientHeight = 553", "ClientWidth = 518", "Color = clBtnFace",
+      "Font.Charset = DEFAULT_CHARSET", "Font.Color = clWindowText", "Font.Height = -11",
+      "Font.Name = 'MS Sans Serif'", "Font.Style = []", "OldCreateOrder = False",
+      "PixelsPerInch = 96", "TextHeight = 13"}},
     {"TImage",
      "Image1",
      {"Left = 0", "Top = 0", "Width = 518", "Height = 553", "Align = alClient",
@@ -300,7 +305,7 @@ class BrokenDescription : public testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenDescription, FailsWithOneErrorSayingWhatAndWhere) {
     const BrokenCase& c = GetParam();
-    std::string text = ReadFile(FB_DESCRIPTIONS_DIR "/unit1-a.dfm");
+    std::string text = ReadFile(FB_DESCRIPTIONS_DIR "/unit1-a.fbform");
     const std::size_t at = text.find(c.Original);
     ASSERT_NE(at, std::string::npos);
     text.replace(at, std::string_view(c.Original).size(), c.Replacement);
@@ -308,7 +313,7 @@ TEST_P(BrokenDescription, FailsWithOneErrorSayingWhatAndWhere) {
         [](std::string_view path) -> Result<std::string, Streaming::FileReadError> {
         return ReadFile(FB_DESCRIPTIONS_DIR "/" + std::string(path));
     };
-    auto parsed = Streaming::ParseText(text, "broken.dfm", Dialect::A, &reader);
+    auto parsed = Streaming::ParseText(text, "broken.fbform", Dialect::A, &reader);
     ASSERT_TRUE(parsed) << parsed.Error().Message();
     const std::vector<std::uint8_t> stream = Streaming::WriteStream(parsed.Value(), Dialect::A);
     auto record = Streaming::ReadStream(stream, Dialect::A);

@@ -41,7 +41,7 @@ void Describe(const std::string& text) {
         std::ifstream file(FB_ASSETS_DIR "/" + std::string(path), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), {});
     };
-    auto tree = Streaming::ParseText(text, "big.dfm", Streaming::Dialect::A, &reader);
+    auto tree = Streaming::ParseText(text, "big.fbform", Streaming::Dialect::A, &reader);
     ASSERT_TRUE(tree) << tree.Error().Message();
     Stream = Streaming::WriteStream(tree.Value(), Streaming::Dialect::A);
     Resources[0].Bytes = Stream;

@@ -70,6 +70,13 @@ const std::string Cyrillic64 = [] {
     return text;
 }();
 
+const std::string Cyrillic64Codes = [] {
+    std::string text;
+    for (int i = 0; i < 64; ++i)
+        text += "#1091";
+    return text;
+}();
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, HandMadeValueTest,
     ::testing::Values(
@@ -81,8 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"WideB", Dialect::B, Wide(ValueKind::WString, u"\u0422i"), "#1058'i'w"},
         ValueCase{"LoneSurrogateSurvives", Dialect::B, Wide(ValueKind::WString, u"a\xD800"),
                   "'a'#55296w"},
+        // Dialect A's designer codes characters beyond ASCII, beyond U+FFFF as a surrogate pair.
         ValueCase{"Utf8StringA", Dialect::A, Long(ValueKind::Utf8String, "caf\xC3\xA9"),
-                  "'caf\xC3\xA9'"},
+                  "'caf'#233"},
+        ValueCase{"AstralUtf8StringA", Dialect::A,
+                  Long(ValueKind::Utf8String, "\xF0\x9F\x91\x80 look"), "#55357#56384' look'"},
         ValueCase{"AsciiUtf8StringNeedsSuffixA", Dialect::A, Long(ValueKind::Utf8String, "cafe"),
                   "'cafe'u8"},
         ValueCase{"Utf8StringB", Dialect::B, Long(ValueKind::Utf8String, "caf\xC3\xA9"),
@@ -95,8 +105,23 @@ INSTANTIATE_TEST_SUITE_P(
                              "b"),
                   "'a\xFF"
                   "b'"},
-        // An 8-bit string whose codes would read as characters is marked as bytes.
-        ValueCase{"Latin1ByteA", Dialect::A, Tag(ValueKind::String).Short("caf\xE9"), "'caf'#233b"},
+        // Legacy 8-bit bytes stay raw, as the designer saved them in its code page; only where
+        // the raw bytes would read as UTF-8 does the string need its suffix.
+        ValueCase{"Latin1ByteA", Dialect::A, Tag(ValueKind::String).Short("caf\xE9"), "'caf\xE9'"},
+        ValueCase{"Cp1251BytesA", Dialect::A,
+                  Tag(ValueKind::String).Short("\xC2\xE0\xEB\xFE\xF2\xE0"),
+                  "'\xC2\xE0\xEB\xFE\xF2\xE0'"},
+        ValueCase{"Utf8BytesIn8BitStringA", Dialect::A, Tag(ValueKind::String).Short("caf\xC3\xA9"),
+                  "'caf\xC3\xA9'b"},
+        // One legacy string makes the whole text legacy: the next one's bytes are not read as
+        // UTF-8 even where they could be, and a UTF-8 string there carries its suffix.
+        ValueCase{"OneDecisionPerTextA", Dialect::A,
+                  Bytes{1}
+                      .Append(Tag(ValueKind::String).Short("\xE9"))
+                      .Append(Tag(ValueKind::String).Short("\xD0\xA1\xD0\xB4"))
+                      .Append(Long(ValueKind::Utf8String, "\xD0\xA2"))
+                      .Byte(0),
+                  "(\n    '\xE9'\n    '\xD0\xA1\xD0\xB4'\n    #1058u8)"},
         ValueCase{"QuoteA", Dialect::A, Tag(ValueKind::String).Short("it's"), "'it'#39's'"},
         ValueCase{"QuoteB", Dialect::B, Tag(ValueKind::String).Short("it's"), "'it''s'"},
         ValueCase{"LineBreak", Dialect::B, Tag(ValueKind::String).Short("a\r\nb"), "'a'#13#10'b'"},
@@ -111,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Sixty4 + "'\n    +'yz'"},
         ValueCase{"LongUtf8StringA", Dialect::A,
                   Long(ValueKind::Utf8String, Cyrillic64 + "\xD0\xA2"),
-                  "\n    '" + Cyrillic64 + "' +\n    '\xD0\xA2'"},
+                  "\n    " + Cyrillic64Codes + " +\n    #1058"},
         ValueCase{"Int64", Dialect::A, Tag(ValueKind::Int64).U64(5000000000ull), "5000000000"},
         ValueCase{"NegativeInt64", Dialect::B,
                   Tag(ValueKind::Int64).U64(static_cast<std::uint64_t>(-5000000000ll)),

@@ -10,17 +10,23 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 
 using namespace Streaming;
 using namespace StreamTest;
 
+// Which forms of a file the folder holds.
+enum class Forms { BinaryAndText, BinaryOnly, TextOnly };
+
 struct InteropFile {
     std::string Name; // e.g. "a/amzi_hello_hello"
     Dialect Language;
-    bool HasText; // the library's own text form lies beside the binary
+    Forms Held = Forms::BinaryAndText;
 
+    bool HasBinary() const { return Held != Forms::TextOnly; }
+    bool HasText() const { return Held != Forms::BinaryOnly; }
     std::filesystem::path Binary() const { return InteropDir() / (Name + ".bin"); }
     std::filesystem::path Text() const { return InteropDir() / (Name + ".txt"); }
 };
@@ -32,18 +38,28 @@ void PrintTo(const InteropFile& file, std::ostream* out) {
 // The files are named here rather than listed from the folder, so the cases exist (and show as
 // skipped) without the data, and a file gone missing fails its case instead of vanishing.
 const InteropFile AllFiles[] = {
-    {"a/amzi_deltest_test", Dialect::A, true},   {"a/amzi_eq_eqmain", Dialect::A, true},
-    {"a/amzi_hello_hello", Dialect::A, true},    {"a/amzi_proxs_pxmain", Dialect::A, true},
-    {"a/amzi_ssched_main", Dialect::A, true},    {"a/g32_image32_mainunit", Dialect::A, false},
-    {"a/g32_rotate_mainunit", Dialect::A, true}, {"a/g32_transform_mainunit", Dialect::A, false},
-    {"b/dargui_TAboutForm", Dialect::B, true},   {"b/dargui_TMainForm", Dialect::B, true},
-    {"b/simthyr_TValuesPlot", Dialect::B, true}, {"b/turbobird_TfmViewView", Dialect::B, true},
-    {"b/winff_TForm1", Dialect::B, true},
+    {"a/amzi_deltest_test", Dialect::A},
+    {"a/amzi_eq_eqmain", Dialect::A},
+    {"a/amzi_hello_hello", Dialect::A},
+    {"a/amzi_proxs_pxmain", Dialect::A},
+    {"a/amzi_ssched_main", Dialect::A},
+    {"a/g32_image32_mainunit", Dialect::A, Forms::BinaryOnly},
+    {"a/g32_rotate_mainunit", Dialect::A},
+    {"a/g32_transform_mainunit", Dialect::A, Forms::BinaryOnly},
+    {"a/kingcal_kingprop", Dialect::A},
+    {"a/gedemin_dlgreg", Dialect::A},
+    {"a/accountsystem_login", Dialect::A, Forms::TextOnly},
+    {"b/dargui_TAboutForm", Dialect::B},
+    {"b/dargui_TMainForm", Dialect::B},
+    {"b/nam_TfrmAbout", Dialect::B},
+    {"b/simthyr_TValuesPlot", Dialect::B},
+    {"b/turbobird_TfmViewView", Dialect::B},
+    {"b/winff_TForm1", Dialect::B},
 };
 
-std::vector<InteropFile> FilesWithText() {
-    std::vector<InteropFile> files(std::begin(AllFiles), std::end(AllFiles));
-    std::erase_if(files, [](const InteropFile& file) { return !file.HasText; });
+std::vector<InteropFile> FilesWhere(bool (*test)(const InteropFile&)) {
+    std::vector<InteropFile> files;
+    std::copy_if(std::begin(AllFiles), std::end(AllFiles), std::back_inserter(files), test);
     return files;
 }
 
@@ -181,8 +197,16 @@ std::string TestName(const ::testing::TestParamInfo<InteropFile>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Interop, InteropTest, ::testing::ValuesIn(AllFiles), TestName);
-INSTANTIATE_TEST_SUITE_P(Interop, InteropTextTest, ::testing::ValuesIn(FilesWithText()), TestName);
+INSTANTIATE_TEST_SUITE_P(Interop, InteropTest,
+                         ::testing::ValuesIn(FilesWhere([](const InteropFile& file) {
+                             return file.HasBinary();
+                         })),
+                         TestName);
+INSTANTIATE_TEST_SUITE_P(Interop, InteropTextTest,
+                         ::testing::ValuesIn(FilesWhere([](const InteropFile& file) {
+                             return file.Held == Forms::BinaryAndText;
+                         })),
+                         TestName);
 
 // Facts the interop README states about particular files.
 struct Reading {
@@ -216,8 +240,8 @@ TEST_F(InteropFacts, TheCaseListNamesEveryFileInTheFolder) {
         for (const auto& entry : std::filesystem::directory_iterator(InteropDir() / folder))
             inFolder.push_back(std::string(folder) + '/' + entry.path().filename().string());
     for (const InteropFile& file : AllFiles) {
-        listed.push_back(file.Name + ".bin");
-        if (file.HasText) listed.push_back(file.Name + ".txt");
+        if (file.HasBinary()) listed.push_back(file.Name + ".bin");
+        if (file.HasText()) listed.push_back(file.Name + ".txt");
     }
     std::sort(inFolder.begin(), inFolder.end());
     std::sort(listed.begin(), listed.end());
@@ -228,6 +252,26 @@ const Property* Find(const ObjectRecord& record, std::string_view name) {
     for (const Property& property : record.Properties)
         if (property.Name == name) return &property;
     return nullptr;
+}
+
+// A designer that holds strings as UTF-16 spells a character beyond U+FFFF as its surrogate
+// pair; no binary came with this text.
+TEST_F(InteropFacts, SurrogatePairsCompileToUtf8AndDecompileAsWritten) {
+    InteropFile file{"a/accountsystem_login", Dialect::A, Forms::TextOnly};
+    std::string text = ReadText(file.Text());
+    auto parsed = ParseText(text, file.Name, file.Language);
+    ASSERT_TRUE(parsed) << parsed.Error().Message();
+    std::vector<std::pair<std::string, Property*>> properties;
+    Properties(parsed.Value(), "", properties);
+    std::vector<std::string> beyondAscii;
+    for (const auto& [path, property] : properties) {
+        const Value& value = property->Data;
+        if (value.Kind == ValueKind::Utf8String) beyondAscii.push_back(value.Bytes);
+    }
+    std::sort(beyondAscii.begin(), beyondAscii.end());
+    EXPECT_EQ(beyondAscii, (std::vector<std::string>{"\xE2\x9D\x8C Exit", "\xF0\x9F\x91\x80",
+                                                     "\xF0\x9F\x94\x91 Login"}));
+    EXPECT_EQ(FormatText(parsed.Value(), file.Language), NormalisedLines(text));
 }
 
 TEST_F(InteropFacts, TransformFormHas62ObjectsSixDeep) {

@@ -98,6 +98,23 @@ INSTANTIATE_TEST_SUITE_P(
                     Tag(ValueKind::String).Short("caf\xE9")},
         CompileCase{"WideSuffixA", Dialect::A, "'\xD0\xA2'#233w",
                     Tag(ValueKind::WString).U32(2).U16(0x422).U16(0xE9)},
+        // A string that becomes UTF-8 reads a surrogate pair as one character; a wide string
+        // keeps each code as a unit.
+        CompileCase{"SurrogatePairA", Dialect::A, "#55357#56384",
+                    Tag(ValueKind::Utf8String).U32(4).Raw("\xF0\x9F\x91\x80")},
+        CompileCase{"SurrogatePairB", Dialect::B, "'x'#55357#56593",
+                    Tag(ValueKind::String).Short("x\xF0\x9F\x94\x91")},
+        CompileCase{"LoneSurrogateInWideA", Dialect::A, "'a'#56384w",
+                    Tag(ValueKind::WString).U32(2).U16('a').U16(0xDC40)},
+        // Raw bytes that are not UTF-8 anywhere make the whole text legacy: each raw string is
+        // 8-bit text byte for byte, codes up to 255 being bytes; UTF-8 takes the u8 suffix.
+        CompileCase{"OneDecisionPerTextA", Dialect::A, "('\xE9' '\xD0\xA1\xD0\xB4' #169 #1058u8)",
+                    Bytes{1}
+                        .Append(Tag(ValueKind::String).Short("\xE9"))
+                        .Append(Tag(ValueKind::String).Short("\xD0\xA1\xD0\xB4"))
+                        .Append(Tag(ValueKind::String).Short("\xA9"))
+                        .Append(Tag(ValueKind::Utf8String).U32(2).Raw("\xD0\xA2"))
+                        .Byte(0)},
         CompileCase{"WideAstralA", Dialect::A, "#128512w",
                     Tag(ValueKind::WString).U32(2).U16(0xD83D).U16(0xDE00)},
         // Dialect B: everything is UTF-8 in a kind 6 string; codes are code points.
@@ -228,8 +245,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "Form1", "S"},
         ErrorCase{"SurrogateCodeInUtf8", Form + "  S = #55296\nend\n", ErrorKind::BadValue, 2, 7,
                   "Form1", "S", Dialect::B},
+        ErrorCase{"LoneSurrogateA", Form + "  S = 'ab'#55357'x'\nend\n", ErrorKind::BadValue, 2, 11,
+                  "Form1", "S"},
         ErrorCase{"CodeBeyondByteInLegacyTextA", Form + "  S = '\xE9'#1058\nend\n",
-                  ErrorKind::BadValue, 2, 7, "Form1", "S"},
+                  ErrorKind::BadValue, 2, 10, "Form1", "S"},
+        ErrorCase{"RawBytesInUtf8StringOfLegacyTextA", Form + "  S = ('\xE9' '\xD0\xA2'u8)\nend\n",
+                  ErrorKind::BadValue, 2, 12, "Form1", "S"},
         ErrorCase{"NotUtf8InUtf8A", Form + "  S = '\xE9'u8\nend\n", ErrorKind::BadValue, 2, 7,
                   "Form1", "S"},
         ErrorCase{"NotUtf8InWideB", Form + "  S = '\xFF'w\nend\n", ErrorKind::BadValue, 2, 7,
@@ -273,8 +294,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "inherited Form2: TForm2\n"
                       "  Caption = 'Mary'#39's form'\n"
                       "  Hint = #1058#1091#1090' '#1074#1080w\n"
-                      "  Help = 'caf'#233b\n"
-                      "  Title = 'caf\xC3\xA9'\n"
+                      "  Help = 'caf\xC3\xA9'b\n"
+                      "  Title = 'caf'#233#55357#56384\n"
                       "  Scale = 1.500000000000000000\n"
                       "  Tiny = 1E-30\n"
                       "  Ratio = 0.25s\n"
@@ -308,6 +329,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "  end\n"
                       "  inline Frame1: TFrame1\n"
                       "  end\n"
+                      "end\n"},
+        RoundTripCase{"LegacyDialectA", Dialect::A,
+                      "object Form1: TForm1\n"
+                      "  Caption = '\xCA\xEE\xE4 '#39'\xD1\xE4'#39\n"
+                      "  Hint = #1058#1091#1090u8\n"
+                      "  Lines.Strings = (\n"
+                      "    '\xD0\xA1\xD0\xB4'\n"
+                      "    'Men\xFC'#13#10)\n"
                       "end\n"},
         RoundTripCase{"DialectB", Dialect::B,
                       "object Form1: TForm1\n"
@@ -347,11 +376,11 @@ TEST(StreamErrorTest, MessagesNameKindPlaceAndDetail) {
     StreamError text;
     text.Kind = ErrorKind::TextSyntax;
     text.Detail = "'=' expected";
-    text.File = "unit1.dfm";
+    text.File = "unit1.fbform";
     text.Line = 3;
     text.Column = 8;
     text.ComponentPath = "Form1";
-    EXPECT_EQ(text.Message(), "unit1.dfm:3:8: syntax error: '=' expected in Form1");
+    EXPECT_EQ(text.Message(), "unit1.fbform:3:8: syntax error: '=' expected in Form1");
     for (ErrorKind kind : {ErrorKind::UnknownClass, ErrorKind::UnknownHandler,
                            ErrorKind::WrongValueKind, ErrorKind::BadHeader})
         EXPECT_NE((StreamError{kind}.Message()), "");

@@ -64,10 +64,10 @@ protected:
 TEST_F(ToolInteropTest, CompilesTextToTheFormFileTheLibraryWrote) {
     std::filesystem::path source = InteropDir() / "a/amzi_eq_eqmain.txt";
     ToolRun run =
-        RunTool("compile --dialect a --form-file " + source.string() + ' ' + Path("out.dfm"));
+        RunTool("compile --dialect a --form-file " + source.string() + ' ' + Path("out.form"));
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     EXPECT_EQ(run.Output, "");
-    EXPECT_EQ(ReadBytes(Path("out.dfm")), ReadBytes(InteropDir() / "a/amzi_eq_eqmain.bin"));
+    EXPECT_EQ(ReadBytes(Path("out.form")), ReadBytes(InteropDir() / "a/amzi_eq_eqmain.bin"));
 }
 
 TEST_F(ToolInteropTest, CompilesTextToARawStream) {
@@ -205,10 +205,10 @@ INSTANTIATE_TEST_SUITE_P(
             OnePropertyStream(
                 "Caption", Tagged(ValueKind::Utf8String).U32(17).Raw("Copyright \xC2\xA9 2026"))},
         HostileCase{
-            "LegacyBytesDecompileMarked",
+            "LegacyBytesDecompileRaw",
             Stream(OnePropertyStream("Caption", Tagged(ValueKind::String).Short("caf\xE9"))),
             "decompile --dialect a @in @out", 0, "",
-            Bytes{}.Raw("object Form1: TForm1\n  Caption = 'caf'#233b\nend\n")},
+            Bytes{}.Raw("object Form1: TForm1\n  Caption = 'caf\xE9'\nend\n")},
         HostileCase{
             "IdentifierOfJunk",
             Stream(OnePropertyStream("Color", Tagged(ValueKind::Ident).Short("cl\x01 ;\xFF"))),

@@ -128,16 +128,17 @@ Token TextLexer::String() {
     Token token = Start(TokenKind::String);
     while (More() && (Current() == '\'' || Current() == '#')) {
         if (Current() == '#') {
+            const int line = FLine, column = static_cast<int>(FIndex - FLineStart + 1);
             Advance();
             if (!At(FIndex, IsDigit)) return Fail(token, "character code expected after #");
-            char32_t code = 0;
+            char32_t value = 0;
             while (At(FIndex, IsDigit)) {
-                code = code * 10 + static_cast<char32_t>(Current() - '0');
-                if (code > Unicode::MaxCodePoint)
+                value = value * 10 + static_cast<char32_t>(Current() - '0');
+                if (value > Unicode::MaxCodePoint)
                     return Fail(token, "character code beyond Unicode");
                 Advance();
             }
-            token.Characters.push_back({code, false});
+            token.Characters.push_back({value, false, line, column});
             continue;
         }
         Advance();

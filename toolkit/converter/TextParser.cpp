@@ -15,7 +15,8 @@ class TextReader {
 public:
     TextReader(std::string_view text, std::string_view fileName, Dialect dialect,
                const FileReader* reader)
-        : FLexer(text, reader), FFileName(fileName), FDialect(dialect) {}
+        : FLexer(text, reader), FFileName(fileName), FDialect(dialect),
+          FEncoding(EncodingOfText(text, dialect)) {}
 
     Result<ObjectRecord, StreamError> Read() {
         TRY(Advance());
@@ -153,9 +154,14 @@ private:
             suffix = std::move(FToken.Suffix);
             TRY(Advance());
         }
-        std::string error;
-        if (!LiteralValue(literal, suffix, FDialect, value, error))
-            return Fail(ErrorKind::BadValue, error, first);
+        LiteralError error;
+        if (!LiteralValue(literal, suffix, FDialect, FEncoding, value, error)) {
+            if (error.At) {
+                first.Line = error.At->Line;
+                first.Column = error.At->Column;
+            }
+            return Fail(ErrorKind::BadValue, error.Reason, first);
+        }
         return {};
     }
 
@@ -288,6 +294,7 @@ private:
     TextLexer FLexer;
     std::string_view FFileName;
     Dialect FDialect;
+    TextEncoding FEncoding;
     Token FToken;
     std::vector<const ObjectRecord*> FPath;
     std::string FProperty;

@@ -20,6 +20,7 @@ public:
         : FDialect(dialect), FReferences(references) {}
 
     std::string Format(const ObjectRecord& root) {
+        FEncoding = EncodingForTree(root, FDialect);
         WriteObject(root, 0);
         return std::move(FText);
     }
@@ -200,7 +201,7 @@ private:
 
     void WriteString(const Value& value, std::size_t level) {
         Literal literal = StringLiteral(value, FDialect);
-        std::vector<std::size_t> starts = PieceStarts(literal);
+        std::vector<std::size_t> starts = PieceStarts(literal, FEncoding);
         if (literal.empty()) FText += "''";
         bool ownLines = FDialect == Dialect::A && starts.size() > 1;
         for (std::size_t piece = 0; piece < starts.size(); ++piece) {
@@ -214,16 +215,18 @@ private:
             std::size_t end = piece + 1 < starts.size() ? starts[piece + 1] : literal.size();
             WritePiece(literal, starts[piece], end);
         }
-        FText += StringSuffix(value, FDialect);
+        FText += StringSuffix(value, FDialect, FEncoding);
     }
 
-    // Pieces of StringPiece characters; a UTF-8 sequence counts once and is never split.
-    static std::vector<std::size_t> PieceStarts(const Literal& literal) {
+    // Pieces of StringPiece characters. In a UTF-8 text a UTF-8 sequence counts once and is never
+    // split; in a legacy one each byte is a character.
+    static std::vector<std::size_t> PieceStarts(const Literal& literal, TextEncoding encoding) {
         std::vector<std::size_t> starts;
         std::size_t characters = 0;
         for (std::size_t i = 0; i < literal.size(); ++i) {
             const LiteralChar& c = literal[i];
-            if (c.Quoted && (c.Code & 0xC0) == 0x80 && i > 0) continue;
+            if (encoding == TextEncoding::Utf8 && c.Quoted && (c.Code & 0xC0) == 0x80 && i > 0)
+                continue;
             if (characters++ % StringPiece == 0) starts.push_back(i);
         }
         return starts;
@@ -255,6 +258,7 @@ private:
     void Indent(std::size_t level) { FText.append(2 * level, ' '); }
 
     Dialect FDialect;
+    TextEncoding FEncoding = TextEncoding::Utf8;
     std::span<const FileReference> FReferences;
     std::string FText;
 };
