@@ -38,10 +38,12 @@ sway_start() {
     # sway's user reads its configuration and reaches its runtime folder, nothing else of ours.
     chmod 644 "$config"
     chmod 711 "$XSESSION_DIR" "$folder"
-    # A clean environment: nothing of the caller's display or desktop reaches the compositor.
+    # A clean environment: nothing of the caller's display or desktop reaches the compositor, but
+    # a private font configuration does (its title font).
     xsession_spawn --log "$folder/sway.log" \
         setpriv "${as[@]}" --pdeathsig KILL -- \
         env -i PATH=/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" LC_ALL=C.UTF-8 \
+        ${FONTCONFIG_FILE:+FONTCONFIG_FILE="$FONTCONFIG_FILE"} \
         WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
         sway -c "$config"
     SWAY_PID=$XSESSION_PID
