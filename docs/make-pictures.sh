@@ -50,7 +50,11 @@ window() { # content|frame: "X Y WIDTH HEIGHT" in logical units
     swaymsg -t get_tree | python3 "$here/../tests/wayland/sway_window.py" fridgeboard-a "$1"
 }
 wayland_picture() { # FILE
-    local x y w h reply
+    local x y w h reply pointer=$build/tests/wayland/wayland-virtual-pointer
+    if [[ ! -x $pointer ]]; then
+        echo "make-pictures: $pointer is missing: a build with tests has it" >&2
+        return 1
+    fi
     unset DISPLAY
     sway_start "output HEADLESS-1 scale 2" || return 1
     xsession_spawn --log "$XSESSION_DIR/board.log" "$build/app/fridgeboard-a"
@@ -74,7 +78,7 @@ wayland_picture() { # FILE
     }
     steady "$XSESSION_DIR/before.png" || return 1
     # At scale 2 the layout is 960x720 logical units.
-    coproc POINTER { exec "$build/tests/wayland/wayland-virtual-pointer" 960 720; }
+    coproc POINTER { exec "$pointer" 960 720; }
     read -r x y w h < <(window content)
     # The centre of Image4; then away to the far corner, as sway draws the pointer into the screen.
     printf '%s\n' "move $((x + 344)) $((y + 404))" "down left" "up left" "move 959 719" sync \
