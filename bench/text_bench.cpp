@@ -1,26 +1,33 @@
 // What a label pays for text: the start-up path (fontconfig set-up, one match, one face, first
 // glyphs) and then the repeated measure and draw of the same caption.
 #include "bench/HeapPeak.h"
-#include "toolkit/text/Font.h"
+#include "toolkit/text/TextFont.h"
 
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <memory>
 
 namespace {
 
 constexpr std::u32string_view Caption = U"Не забудь про тренування о 18";
 
-Text::FontRequest LabelRequest(int height = -32) {
-    Text::FontRequest request;
+Platform::FontRequest LabelRequest(int height = -32) {
+    Platform::FontRequest request;
     request.Face = "MS Sans Serif";
     request.Height = height;
     request.Bold = true;
     return request;
 }
 
-void OpenMeasureDraw(const Text::FontRequest& request, Raster::Bitmap& bitmap) {
-    const auto font = Text::Font::Open(request);
-    const Text::TextExtent extent = font->Measure(Caption);
+// As a label opens its font: the match, or the font that stands in where there is none.
+std::shared_ptr<const Text::Font> Open(const Platform::FontRequest& request) {
+    auto font = Text::Font::TryOpen(request);
+    return font ? std::move(font).Value() : Text::Font::StandIn(request);
+}
+
+void OpenMeasureDraw(const Platform::FontRequest& request, Raster::Bitmap& bitmap) {
+    const auto font = Open(request);
+    const Platform::TextExtent extent = font->Measure(Caption);
     font->Draw(bitmap, bitmap.Bounds(), {0, 0}, Caption, 0);
     benchmark::DoNotOptimize(extent);
 }
@@ -44,21 +51,21 @@ void BM_NewFontOpenMeasureDraw(benchmark::State& state) {
 BENCHMARK(BM_NewFontOpenMeasureDraw)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenCached(benchmark::State& state) {
-    const Text::FontRequest request = LabelRequest();
+    const Platform::FontRequest request = LabelRequest();
     for (auto _ : state)
-        benchmark::DoNotOptimize(Text::Font::Open(request));
+        benchmark::DoNotOptimize(Open(request));
 }
 BENCHMARK(BM_OpenCached);
 
 void BM_Measure(benchmark::State& state) {
-    const auto font = Text::Font::Open(LabelRequest());
+    const auto font = Open(LabelRequest());
     for (auto _ : state)
         benchmark::DoNotOptimize(font->Measure(Caption));
 }
 BENCHMARK(BM_Measure)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawRepeated(benchmark::State& state) {
-    const auto font = Text::Font::Open(LabelRequest());
+    const auto font = Open(LabelRequest());
     Raster::Bitmap bitmap(640, 48, 0xFFFFFFFF);
     for (auto _ : state) {
         font->Draw(bitmap, bitmap.Bounds(), {0, 0}, Caption, 0);
@@ -91,7 +98,7 @@ void CountPerCharacter(benchmark::State& state, const std::function<void()>& pas
 // it: the fitted complexity, the time per character and the heap held per character, from 64
 // characters to a million, show whether they do.
 void BM_MeasureLength(benchmark::State& state) {
-    const auto font = Text::Font::Open(LabelRequest());
+    const auto font = Open(LabelRequest());
     const std::u32string text = CaptionOf(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(font->Measure(text));
@@ -105,7 +112,7 @@ BENCHMARK(BM_MeasureLength)
 
 // Drawn into a label-sized bitmap, as a label clips it: most of a long line falls outside.
 void BM_DrawLength(benchmark::State& state) {
-    const auto font = Text::Font::Open(LabelRequest());
+    const auto font = Open(LabelRequest());
     const std::u32string text = CaptionOf(state.range(0));
     Raster::Bitmap bitmap(640, 48, 0xFFFFFFFF);
     for (auto _ : state) {

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         list.Add(JpegClassA);
         return list;
     }();
-    TPicture picture(&classes);
+    static Graphics::JobPool jobs;
+    TPicture picture(&classes, &jobs);
     if (!picture.SetData(std::span<const std::uint8_t>(data, size)) || !picture.Graphic()) return 0;
     Raster::Bitmap surface(64, 48);
     Graphics::Canvas canvas(surface, surface.Bounds());

@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace Streaming;
+using namespace Converter;
 
 bool IsNameStart(char c) {
     return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_' ||

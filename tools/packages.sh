@@ -23,6 +23,8 @@ TEST_PACKAGES=(
     sway grim weston
     librsvg2-bin libjpeg-turbo-progs imagemagick libimage-exiftool-perl
 )
+# The files a start opens, for the test that one without a display starts no font system.
+TEST_PACKAGES+=(strace)
 
 # Installs what is missing when root; otherwise prints the exact command and fails.
 ensure_packages() {

@@ -5,7 +5,7 @@
 #include "board/b/unit1.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/platform/offscreen/OffscreenBackend.h"
-#include "toolkit/text/Font.h"
+#include "toolkit/text/TextFont.h"
 
 #include <array>
 #include <gtest/gtest.h>

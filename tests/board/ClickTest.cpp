@@ -61,6 +61,50 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, Reminder, testing::ValuesIn(Reminders),
 
 class NoClick : public testing::TestWithParam<EditionId> {};
 
+// Asking the board what lies under a point, where its controls stand and what they draw changes
+// nothing: no repaint is asked for, and a label waiting to be measured still waits.
+TEST_P(NoClick, QueriesOverEveryControlLeaveNoDamage) {
+    auto board = MakeBoard(GetParam());
+    const bool labelWaits = board->Label->SizeDeferred();
+    const int invalidations = board->Window().Invalidations();
+    for (TControl* control : board->Form->Controls()) {
+        const TRect r = control->BoundsRect();
+        for (const TPoint at :
+             {TPoint{r.Left, r.Top}, TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2},
+              TPoint{r.Right - 1, r.Bottom - 1}})
+            EXPECT_NE(board->Form->ControlAtPos(at), nullptr);
+        EXPECT_EQ((TSize{control->Width(), control->Height()}), (TSize{r.Width(), r.Height()}));
+        control->Covers(r);
+        control->DrawsNothing();
+    }
+    board->Label->IsTransparent();
+    EXPECT_EQ(board->Window().Invalidations(), invalidations);
+    EXPECT_EQ(board->Window().PendingDamage(), TRect{});
+    EXPECT_EQ(board->Label->SizeDeferred(), labelWaits);
+}
+
+// A press on the refrigerator, where no picture's handler is, repaints nothing.
+TEST_P(NoClick, PressOnTheBackgroundRepaintsNothing) {
+    auto board = MakeBoard(GetParam());
+    const int invalidations = board->Window().Invalidations();
+    const TRect fridge = board->Image(1)->BoundsRect();
+    board->Window().Press(Platform::MouseButton::Left, {fridge.Right - 3, fridge.Bottom - 3});
+    EXPECT_EQ(board->Window().Invalidations(), invalidations);
+    board->Window().Release(Platform::MouseButton::Left, {fridge.Right - 3, fridge.Bottom - 3});
+}
+
+// A new text asks once for a repaint of the old and the new rectangle together.
+TEST_P(NoClick, ANewCaptionAsksForOneRepaint) {
+    auto board = MakeBoard(GetParam());
+    TLabel& label = *board->Label;
+    const TRect old = label.BoundsRect();
+    const int invalidations = board->Window().Invalidations();
+    label.SetCaption(TString(u8"Полити квіти"));
+    EXPECT_EQ(board->Window().Invalidations(), invalidations + 1);
+    EXPECT_FALSE(label.SizeDeferred());
+    EXPECT_EQ(board->Window().PendingDamage(), old.Union(label.BoundsRect()));
+}
+
 TEST_P(NoClick, PressInsideReleaseOutsideDoesNothing) {
     auto board = MakeBoard(GetParam());
     const TString before = board->Label->Caption();

@@ -32,9 +32,9 @@ std::vector<std::uint8_t> Bytes(const std::string& text) {
 }
 
 // The pictures as the descriptions name them, from their folder.
-const std::vector<Streaming::FileReference>& Pictures() {
-    static const std::vector<Streaming::FileReference> pictures = [] {
-        std::vector<Streaming::FileReference> list;
+const std::vector<Converter::FileReference>& Pictures() {
+    static const std::vector<Converter::FileReference> pictures = [] {
+        std::vector<Converter::FileReference> list;
         for (int id = 0; id < 6; ++id) {
             const std::string path = "../../assets/P" + std::to_string(id) + ".jpg";
             list.push_back({path, ReadFile(FB_DESCRIPTIONS_DIR "/" + path)});
@@ -68,8 +68,8 @@ TEST_P(Description, CompilesToAStreamThatTurnsBackIntoTheSameText) {
     ASSERT_EQ(stream.substr(0, 4), "TPF0");
     auto record = Streaming::ReadStream(Bytes(stream), d.StreamDialect);
     ASSERT_TRUE(record) << record.Error().Message();
-    EXPECT_EQ(Streaming::FormatText(record.Value(), d.StreamDialect, Pictures()), ReadFile(d.Text));
-    EXPECT_EQ(Streaming::WriteStream(record.Value(), d.StreamDialect), Bytes(stream));
+    EXPECT_EQ(Converter::FormatText(record.Value(), d.StreamDialect, Pictures()), ReadFile(d.Text));
+    EXPECT_EQ(Converter::WriteStream(record.Value(), d.StreamDialect), Bytes(stream));
 }
 
 TEST_P(Description, IsTheStreamTheProgramFindsAsTFORM1) {
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, Description, testing::ValuesIn(Descriptio
 std::vector<std::string> StoredValues(const Streaming::ObjectRecord& record, Dialect dialect) {
     Streaming::ObjectRecord alone = record;
     alone.Children.clear();
-    std::istringstream text(Streaming::FormatText(alone, dialect, Pictures()));
+    std::istringstream text(Converter::FormatText(alone, dialect, Pictures()));
     std::vector<std::string> lines;
     for (std::string line; std::getline(text, line);)
         if (line.rfind("  ", 0) == 0) lines.push_back(line.substr(2));
@@ -286,6 +286,11 @@ const BrokenCase BrokenDescriptions[] = {
     {"UnknownFontStyle", "Font.Style = [fsBold]", "Font.Style = [fsBold, fsWide]",
      ErrorKind::BadValue, "Form1.Label1", "Font.Style"},
     {"TopPastInt32", "Top = 50", "Top = 3000000000", ErrorKind::BadValue, "Form1", "Top"},
+    // A property read and not used still takes only values of its type.
+    {"StringForTextHeight", "TextHeight = 13", "TextHeight = '13'", ErrorKind::WrongValueKind,
+     "Form1", "TextHeight"},
+    {"IntegerForOldCreateOrder", "OldCreateOrder = False", "OldCreateOrder = 0",
+     ErrorKind::WrongValueKind, "Form1", "OldCreateOrder"},
     // A name or an integer: an integer the type cannot hold is refused, not wrapped.
     {"CharsetPastByte", "  Font.Charset = DEFAULT_CHARSET\n  Font.Color = clWindowText",
      "  Font.Charset = 300\n  Font.Color = clWindowText", ErrorKind::BadValue, "Form1",
@@ -309,13 +314,13 @@ TEST_P(BrokenDescription, FailsWithOneErrorSayingWhatAndWhere) {
     const std::size_t at = text.find(c.Original);
     ASSERT_NE(at, std::string::npos);
     text.replace(at, std::string_view(c.Original).size(), c.Replacement);
-    const Streaming::FileReader reader =
-        [](std::string_view path) -> Result<std::string, Streaming::FileReadError> {
+    const Converter::FileReader reader =
+        [](std::string_view path) -> Result<std::string, Converter::FileReadError> {
         return ReadFile(FB_DESCRIPTIONS_DIR "/" + std::string(path));
     };
-    auto parsed = Streaming::ParseText(text, "broken.fbform", Dialect::A, &reader);
+    auto parsed = Converter::ParseText(text, "broken.fbform", Dialect::A, &reader);
     ASSERT_TRUE(parsed) << parsed.Error().Message();
-    const std::vector<std::uint8_t> stream = Streaming::WriteStream(parsed.Value(), Dialect::A);
+    const std::vector<std::uint8_t> stream = Converter::WriteStream(parsed.Value(), Dialect::A);
     auto record = Streaming::ReadStream(stream, Dialect::A);
     ASSERT_TRUE(record);
 

@@ -86,7 +86,10 @@ TEST(Captions, ComeFromTheDescriptions) {
 TEST(Label, EditionAStartsEmptyWithTheSizeOfOneSpace) {
     auto board = MakeBoard(EditionId::A);
     EXPECT_TRUE(board->Label->Caption().IsEmpty());
-    const Text::TextExtent space = board->Label->Font().Handle().Measure(U" ");
+    // Nothing of it shows, so nothing has measured it yet.
+    EXPECT_TRUE(board->Label->SizeDeferred());
+    board->Label->SettleSize({});
+    const Platform::TextExtent space = board->Label->Font().TextFont().Measure(U" ");
     EXPECT_EQ(board->Label->Width(), space.Width);
     EXPECT_EQ(board->Label->Height(), space.Height);
     EXPECT_GT(space.Height, 32); // one line of a 32-pixel em
@@ -106,19 +109,26 @@ TEST(Label, EditionBStartsWithItsNameInItsOwnFont) {
 }
 
 // The label measures itself only when its size is first needed: by the first paint (the window
-// paints when shown) where it draws anything, else when asked. Either way that paint leaves
-// nothing to paint again, and the size is its text's.
+// paints when shown) where it draws anything, else when its text changes. That paint leaves
+// nothing to paint again, and the size is its text's; edition A's empty label, which draws
+// nothing, keeps its stored rectangle (scaled with the form) until then, so that neither the
+// first frame nor the scaling to the screen's DPI waits for its font.
 TEST(Label, FirstPaintLeavesNothingBehindAndItsSizeIsItsTexts) {
-    for (const EditionId edition : {EditionId::A, EditionId::B}) {
-        auto board = MakeBoard(edition);
-        EXPECT_EQ(board->Window().PendingDamage(), TRect{}) << Name(edition);
-        const TLabel& label = *board->Label;
-        const std::u32string shown = edition == EditionId::A ? U" " : U"Label1";
-        const Text::TextExtent extent = label.Font().Handle().Measure(shown);
-        EXPECT_EQ(label.BoundsRect(),
-                  TRect::FromBounds(label.Left(), label.Top(), extent.Width, extent.Height))
-            << Name(edition);
-    }
+    for (const int dpi : {96, 192})
+        for (const EditionId edition : {EditionId::A, EditionId::B}) {
+            auto board = MakeBoard(edition, dpi);
+            const std::string where = std::string(Name(edition)) + " at " + std::to_string(dpi);
+            EXPECT_EQ(board->Window().PendingDamage(), TRect{}) << where;
+            const TLabel& label = *board->Label;
+            EXPECT_EQ(label.SizeDeferred(), edition == EditionId::A) << where;
+            const std::u32string shown = edition == EditionId::A ? U" " : U"Label1";
+            const Platform::TextExtent extent = label.Font().TextFont().Measure(shown);
+            const TSize size = edition == EditionId::A ? TSize{11 * dpi / 96, 37 * dpi / 96}
+                                                       : TSize{extent.Width, extent.Height};
+            EXPECT_EQ(label.BoundsRect(),
+                      TRect::FromBounds(label.Left(), label.Top(), size.Width, size.Height))
+                << where;
+        }
 }
 
 TEST(Label, EditionAIsOpaqueWhiteOnlyWithoutVisualStyles) {

@@ -36,14 +36,14 @@ namespace {
 
 // Compiles the description into the module that TBigForm reads.
 void Describe(const std::string& text) {
-    const Streaming::FileReader reader =
-        [](std::string_view path) -> Result<std::string, Streaming::FileReadError> {
+    const Converter::FileReader reader =
+        [](std::string_view path) -> Result<std::string, Converter::FileReadError> {
         std::ifstream file(FB_ASSETS_DIR "/" + std::string(path), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), {});
     };
-    auto tree = Streaming::ParseText(text, "big.fbform", Streaming::Dialect::A, &reader);
+    auto tree = Converter::ParseText(text, "big.fbform", Streaming::Dialect::A, &reader);
     ASSERT_TRUE(tree) << tree.Error().Message();
-    Stream = Streaming::WriteStream(tree.Value(), Streaming::Dialect::A);
+    Stream = Converter::WriteStream(tree.Value(), Streaming::Dialect::A);
     Resources[0].Bytes = Stream;
 }
 

@@ -123,6 +123,7 @@ TEST(Pictures, ShrinkingEditionAHidesWhatLiesPastTheClientArea) {
 
 // The background is drawn in bands as it decodes; one found damaged part way shows nowhere in the
 // frame: the form's own colour lies beneath the other pictures, as for a file that is no JPEG.
+// Each is the control's error, reported once; the board goes on answering clicks.
 TEST(Pictures, ABackgroundFoundDamagedAsItIsDrawnLeavesNoPartOfItShown) {
     const std::vector<std::uint8_t> file = ReadAsset(0);
     std::vector<std::uint8_t> truncated = file;
@@ -132,31 +133,47 @@ TEST(Pictures, ABackgroundFoundDamagedAsItIsDrawnLeavesNoPartOfItShown) {
               std::uint8_t{0xFF});
     const std::vector<std::uint8_t> notJpeg(300, 0x42);
     // As a picture control stores it: class name, 4-byte length, the file.
-    auto payload = [](const std::vector<std::uint8_t>& bytes) {
-        std::vector<std::uint8_t> data{10, 'T', 'J', 'P', 'E', 'G', 'I', 'm', 'a', 'g', 'e'};
+    auto payload = [](const std::vector<std::uint8_t>& bytes,
+                      std::string className = "TJPEGImage") {
+        std::vector<std::uint8_t> data{static_cast<std::uint8_t>(className.size())};
+        data.insert(data.end(), className.begin(), className.end());
         for (int shift = 0; shift < 32; shift += 8)
             data.push_back(static_cast<std::uint8_t>(bytes.size() >> shift));
         data.insert(data.end(), bytes.begin(), bytes.end());
         return data;
     };
-    auto paintedWith = [&](const std::vector<std::uint8_t>& background) {
+    auto paintedWith = [&](const std::vector<std::uint8_t>& data) {
         auto board = MakeBoard(EditionId::A);
-        EXPECT_TRUE(board->Image(1)->GetPicture()->SetData(payload(background)));
+        EXPECT_TRUE(board->Image(1)->GetPicture()->SetData(data));
         board->Form->InvalidateRect(board->Form->ClientRect());
         board->Window().PaintPending();
+        // Painted again at other sizes, and still answering a click.
+        board->Window().Resize({600, 600});
+        board->Window().Resize({518, 553});
+        board->ClickCentreOf(4);
+        EXPECT_EQ(board->Label->Caption(), TString(u8"Полити квіти!!!"));
         return board;
     };
-    const auto withoutBackground = paintedWith(notJpeg);
+    // A class nobody registered is no error: it draws nothing and says nothing.
+    const auto withoutBackground = paintedWith(payload(file, "TPngImage"));
+    EXPECT_EQ(withoutBackground->Backend->Errors(), std::vector<std::string>{});
     const Raster::Bitmap& expected = withoutBackground->Window().Surface();
-    for (const auto* damaged : {&truncated, &corrupt}) {
-        const auto board = paintedWith(*damaged);
+    const std::pair<const std::vector<std::uint8_t>*, std::string> cases[] = {
+        {&notJpeg, "Image1: not a JPEG file"},
+        {&truncated, "Image1: the JPEG data ends too early"},
+        {&corrupt, "Image1: the JPEG data is corrupt"},
+    };
+    for (const auto& [damaged, said] : cases) {
+        SCOPED_TRACE(said);
+        const auto board = paintedWith(payload(*damaged));
+        EXPECT_EQ(board->Backend->Errors(), std::vector<std::string>{said});
         const Raster::Bitmap& surface = board->Window().Surface();
         ASSERT_EQ(surface.Size(), expected.Size());
         int differences = 0;
         for (int y = 0; y < surface.Height(); ++y)
             for (int x = 0; x < surface.Width(); ++x)
                 differences += surface.Pixel(x, y) != expected.Pixel(x, y);
-        EXPECT_EQ(differences, 0) << (damaged == &truncated ? "truncated" : "corrupt");
+        EXPECT_EQ(differences, 0);
     }
 }
 

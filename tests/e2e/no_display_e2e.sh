@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Either program started where there is no display: one line on stderr that names the displays
-# tried in the order the program prefers them, nothing on stdout, a status that is not 0, and no
-# hang.
+# tried in the order the program prefers them, nothing on stdout, a status that is not 0, no
+# hang, and no file of the font system opened (that start is for a program that can draw).
 #
 #   no_display_e2e.sh PROGRAM...
 
@@ -27,15 +27,18 @@ for program in "$@"; do
         setting=${environment%%|*}
         expected=${environment#*|}
         read -r -a setting_words <<<"$setting"
-        timeout "$timeout_seconds" env -u WAYLAND_SOCKET "${setting_words[@]}" "$program" \
+        timeout "$timeout_seconds" env -u WAYLAND_SOCKET "${setting_words[@]}" \
+            strace -f -qq -e trace=openat -e signal=none -o "$scratch/opened" "$program" \
             >"$scratch/out" 2>"$scratch/err" </dev/null
         status=$?
-        if ((status != 0 && status != 124)) && [[ ! -s $scratch/out ]] &&
+        fonts=$(grep -ciE 'fontconfig|fonts\.conf|\.cache-[0-9]' "$scratch/opened")
+        if ((status != 0 && status != 124)) && [[ ! -s $scratch/out ]] && ((fonts == 0)) &&
             (($(wc -l <"$scratch/err") == 1)) && [[ $(<"$scratch/err") == "$expected" ]]; then
             passed=$((passed + 1))
         else
             failed=$((failed + 1))
-            echo "FAILED: $name with env $setting: status $status; expected on stderr only:" >&2
+            echo "FAILED: $name with env $setting: status $status, $fonts font system files" \
+                "opened; expected on stderr only:" >&2
             echo "  $expected" >&2
             echo "--- stderr:" >&2
             cat "$scratch/err" >&2

@@ -8,7 +8,6 @@
 #include <vector>
 
 using JpegFiles::Bytes;
-using Raster::JpegDensityUnit;
 using Raster::JpegError;
 using Raster::ReadJpegHeader;
 
@@ -24,55 +23,30 @@ struct HeaderCase {
     int Width, Height;
     bool Progressive;
     std::vector<Sampling> Components;
-    JpegDensityUnit Units;
-    int XDensity, YDensity;
     bool Interop = false; // reads the interop data
 };
 
 // Expected values as djpeg -verbose reports them for each file.
 const HeaderCase HeaderCases[] = {
-    {"InteropBaseline",
-     JpegFiles::InteropPicture,
-     32,
-     32,
-     false,
-     {{2, 2}, {1, 1}, {1, 1}},
-     JpegDensityUnit::PerInch,
-     96,
-     96,
-     true},
+    {"InteropBaseline", JpegFiles::InteropPicture, 32, 32, false, {{2, 2}, {1, 1}, {1, 1}}, true},
     {"FlatColours",
      [] { return JpegFiles::Fixture("flat-colours.jpg"); },
      32,
      32,
      false,
-     {{1, 1}, {1, 1}, {1, 1}},
-     JpegDensityUnit::AspectOnly,
-     1,
-     1},
+     {{1, 1}, {1, 1}, {1, 1}}},
     {"Progressive",
      [] { return JpegFiles::Fixture("progressive.jpg"); },
      40,
      24,
      true,
-     {{2, 2}, {1, 1}, {1, 1}},
-     JpegDensityUnit::AspectOnly,
-     1,
-     1},
-    {"Grey",
-     [] { return JpegFiles::Fixture("grey.jpg"); },
-     24,
-     16,
-     false,
-     {{1, 1}},
-     JpegDensityUnit::AspectOnly,
-     1,
-     1},
+     {{2, 2}, {1, 1}, {1, 1}}},
+    {"Grey", [] { return JpegFiles::Fixture("grey.jpg"); }, 24, 16, false, {{1, 1}}},
 };
 
 class JpegHeaderFiles : public testing::TestWithParam<HeaderCase> {};
 
-TEST_P(JpegHeaderFiles, ReportsFrameAndJfif) {
+TEST_P(JpegHeaderFiles, ReportsTheFrame) {
     const HeaderCase& expected = GetParam();
     if (expected.Interop) FB_SKIP_WITHOUT_INTEROP();
     const auto result = ReadJpegHeader(expected.Load());
@@ -86,13 +60,6 @@ TEST_P(JpegHeaderFiles, ReportsFrameAndJfif) {
         EXPECT_EQ(info.Components[i].HorizontalSampling, expected.Components[i].Horizontal) << i;
         EXPECT_EQ(info.Components[i].VerticalSampling, expected.Components[i].Vertical) << i;
     }
-    ASSERT_TRUE(info.Jfif);
-    EXPECT_EQ(info.Jfif->MajorVersion, 1);
-    EXPECT_EQ(info.Jfif->MinorVersion, 1);
-    EXPECT_EQ(info.Jfif->Units, expected.Units);
-    EXPECT_EQ(info.Jfif->XDensity, expected.XDensity);
-    EXPECT_EQ(info.Jfif->YDensity, expected.YDensity);
-    EXPECT_EQ(info.ExifSegmentLength, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, JpegHeaderFiles, testing::ValuesIn(HeaderCases),
@@ -103,7 +70,7 @@ Bytes WithSegmentAfterSoi(Bytes jpeg, const Bytes& segment) {
     return jpeg;
 }
 
-TEST(JpegHeader, ReportsExifSegmentLengthAndWorksWithoutJfif) {
+TEST(JpegHeader, ReadsTheFrameBehindAnExifSegmentWithoutJfif) {
     Bytes jpeg = JpegFiles::Fixture("flat-colours.jpg");
     // Drop the JFIF segment, as cameras do, and put a small Exif segment in its place.
     const std::size_t jfifLength = std::size_t(jpeg[4]) << 8 | jpeg[5];
@@ -112,9 +79,8 @@ TEST(JpegHeader, ReportsExifSegmentLengthAndWorksWithoutJfif) {
                         0,    'I',  'I',  0x2A, 0,   8,   0,   0,   0};
     const auto result = ReadJpegHeader(WithSegmentAfterSoi(jpeg, exif));
     ASSERT_TRUE(result);
-    EXPECT_EQ(result.Value().ExifSegmentLength, 0x10);
-    EXPECT_FALSE(result.Value().Jfif);
     EXPECT_EQ(result.Value().Width, 32);
+    EXPECT_EQ(result.Value().Height, 32);
 }
 
 void ExpectEveryCutBeforeTheFrameEndIsTruncation(const Bytes& jpeg) {

@@ -1,5 +1,6 @@
-"""Fails when a program contains any function or object the converter library defines: the
-programs read descriptions, they never parse or write the text form or exact decimals."""
+"""Fails when a program contains any function or object the converter library defines (namespace
+Converter): the programs read descriptions, they never parse or write the text form, exact
+decimals or 80-bit floats."""
 
 import subprocess
 import sys
@@ -21,10 +22,14 @@ def demangle(names):
 
 def main():
     library, programs = sys.argv[1], sys.argv[2:]
-    converter = {name for name in defined_symbols(library)
-                 if "Streaming" in demangle([name])[0]}
-    if not any("BigUnsigned" in name for name in demangle(sorted(converter))):
-        sys.exit(f"{library} defines no BigUnsigned symbols: the check would prove nothing")
+    symbols = sorted(defined_symbols(library))
+    converter = {name for name, shown in zip(symbols, demangle(symbols))
+                 if shown.startswith("Converter::")}
+    shown = demangle(sorted(converter))
+    # Its exact decimals, and the writing of 80-bit floats that the reader does not need.
+    for part in ("BigUnsigned", "DoubleToExtended"):
+        if not any(part in name for name in shown):
+            sys.exit(f"{library} defines no {part} symbols: the check would prove nothing")
     failed = False
     for program in programs:
         found = sorted(converter & defined_symbols(program))

@@ -2,6 +2,7 @@
 // and decimal text that reads back to the same 10 bytes.
 
 #include "toolkit/converter/ExtendedDecimal.h"
+#include "toolkit/converter/ExtendedEncoding.h"
 #include "toolkit/converter/TextNumbers.h"
 
 #include <bit>
@@ -12,7 +13,7 @@
 
 namespace {
 
-using namespace Streaming;
+using namespace Converter;
 
 ExtendedBytes Make(std::uint64_t mantissa, std::uint16_t signAndExponent) {
     return JoinExtended({(signAndExponent & 0x8000) != 0,

@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace Streaming;
+using namespace Converter;
 using namespace StreamTest;
 
 // Which forms of a file the folder holds.

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace Streaming;
+using namespace Converter;
 using namespace StreamTest;
 
 // The start of a stream: TForm1 Form1, its properties to follow (first one at offset 17).

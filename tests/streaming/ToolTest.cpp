@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace Streaming;
+using namespace Converter;
 using namespace StreamTest;
 
 struct ToolRun {

@@ -5,8 +5,8 @@
 
 namespace {
 
+using Platform::FontRequest;
 using Raster::Bitmap;
-using Text::FontRequest;
 
 constexpr std::uint32_t White = 0xFFFFFFFF;
 constexpr std::uint32_t TextRgb = 0x1030C0;
@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_P(LabelDrawing, PaintsCoverageInTheTextColourWithinTheLineBox) {
-    const Text::TextExtent extent = FFont->Measure(FText);
+    const Platform::TextExtent extent = FFont->Measure(FText);
     Bitmap bitmap(extent.Width + 40, extent.Height + 20, White);
     const TPoint origin{20, 10};
     FFont->Draw(bitmap, bitmap.Bounds(), origin, FText, TextRgb);
@@ -64,7 +64,7 @@ TEST_P(LabelDrawing, PaintsCoverageInTheTextColourWithinTheLineBox) {
 }
 
 TEST_P(LabelDrawing, ChangesNoPixelOutsideTheClip) {
-    const Text::TextExtent extent = FFont->Measure(FText);
+    const Platform::TextExtent extent = FFont->Measure(FText);
     Bitmap bitmap(extent.Width, extent.Height, White);
     // Through the middle of the glyphs, so that they are cut on every side.
     const TRect clip{extent.Width / 4, extent.Height / 3, extent.Width * 3 / 4,
@@ -81,7 +81,7 @@ TEST_P(LabelDrawing, ChangesNoPixelOutsideTheClip) {
 }
 
 TEST_P(LabelDrawing, StaysInsideTheBitmapWhenTheLineHangsOffIt) {
-    const Text::TextExtent extent = FFont->Measure(FText);
+    const Platform::TextExtent extent = FFont->Measure(FText);
     for (const TPoint origin :
          {TPoint{-extent.Width / 2, -extent.Height / 2},
           TPoint{extent.Width / 2, extent.Height / 2}, TPoint{-10 * extent.Width, 0}}) {
@@ -98,7 +98,7 @@ TEST_P(LabelDrawing, StaysInsideTheBitmapWhenTheLineHangsOffIt) {
 
 TEST_P(LabelDrawing, BlendsOntoWhatIsThere) {
     constexpr std::uint32_t Blue = 0xFF0000FF;
-    const Text::TextExtent extent = FFont->Measure(FText);
+    const Platform::TextExtent extent = FFont->Measure(FText);
     Bitmap bitmap(extent.Width, extent.Height, Blue);
     FFont->Draw(bitmap, bitmap.Bounds(), {0, 0}, FText, 0xFF0000);
     int mixed = 0;
@@ -113,7 +113,7 @@ TEST_P(LabelDrawing, BlendsOntoWhatIsThere) {
 }
 
 TEST_P(LabelDrawing, OntoTransparentPixelsStaysPremultiplied) {
-    const Text::TextExtent extent = FFont->Measure(FText);
+    const Platform::TextExtent extent = FFont->Measure(FText);
     Bitmap bitmap(extent.Width, extent.Height, 0);
     FFont->Draw(bitmap, bitmap.Bounds(), {0, 0}, FText, 0xFFFFFF);
     int partial = 0;
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Labels, LabelDrawing,
 
 Bitmap Drawn(const FontRequest& request, std::u32string_view text) {
     const auto font = LabelFonts::Open(request);
-    const Text::TextExtent extent = font->Measure(text);
+    const Platform::TextExtent extent = font->Measure(text);
     Bitmap bitmap(extent.Width + 20, extent.Height, White);
     font->Draw(bitmap, bitmap.Bounds(), {10, 0}, text, TextRgb);
     return bitmap;
@@ -145,12 +145,12 @@ Bitmap Drawn(const FontRequest& request, std::u32string_view text) {
 
 TEST(DrawQuality, NonAntialiasedPaintsOnlyWholePixels) {
     FontRequest request = LabelFonts::PlantsFont();
-    request.Quality = Text::Quality::NonAntialiased;
+    request.Quality = Platform::Quality::NonAntialiased;
     const Ink ink = InkOn(Drawn(request, LabelFonts::Plants), White);
     EXPECT_GT(ink.Full, 0);
     EXPECT_EQ(ink.Changed, ink.Full);
 
-    request.Quality = Text::Quality::ClearType;
+    request.Quality = Platform::Quality::ClearType;
     const Ink grey = InkOn(Drawn(request, LabelFonts::Plants), White);
     EXPECT_GT(grey.Changed, grey.Full);
 }

@@ -5,8 +5,8 @@
 
 namespace {
 
+using Platform::FontRequest;
 using Raster::Bitmap;
-using Text::FontRequest;
 
 // Hebrew is in DejaVu Sans but not in DejaVu Sans Mono; U+10FFFD, a private-use code point, is
 // in no installed font, so it draws as the primary face's missing-glyph box.

@@ -6,7 +6,7 @@
 
 namespace {
 
-using Text::FontRequest;
+using Platform::FontRequest;
 
 struct LabelCase {
     const char* Name;
@@ -51,7 +51,7 @@ TEST(FontOpen, InstalledFaceIsMatchedByNameAndTheVerticalPrefixIsIgnored) {
 struct PitchCase {
     const char* Name;
     const char* Face;
-    Text::Pitch Pitch;
+    Platform::Pitch Pitch;
     bool FixedPitch;
 };
 
@@ -61,7 +61,7 @@ TEST_P(PitchMatch, PicksAFaceOfThatPitch) {
     FontRequest request;
     request.Face = GetParam().Face;
     request.Pitch = GetParam().Pitch;
-    request.Charset = Text::Charset::Russian;
+    request.Charset = Platform::Charset::Russian;
     const auto font = LabelFonts::Open(request);
     const FaceFile face(font->MatchedFile());
     EXPECT_EQ(face.IsFixedPitch(), GetParam().FixedPitch) << font->MatchedFamily();
@@ -70,12 +70,13 @@ TEST_P(PitchMatch, PicksAFaceOfThatPitch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PitchMatch,
-    testing::Values(PitchCase{"FixedUnknownFace", "MS Sans Serif", Text::Pitch::Fixed, true},
-                    PitchCase{"FixedNoFace", "", Text::Pitch::Fixed, true},
-                    PitchCase{"FixedVerticalFace", "@Arial Unicode MS", Text::Pitch::Fixed, true},
-                    PitchCase{"VariableUnknownFace", "MS Sans Serif", Text::Pitch::Variable, false},
-                    PitchCase{"VariableNoFace", "", Text::Pitch::Variable, false},
-                    PitchCase{"DefaultUnknownFace", "MS Sans Serif", Text::Pitch::Default, false}),
+    testing::Values(
+        PitchCase{"FixedUnknownFace", "MS Sans Serif", Platform::Pitch::Fixed, true},
+        PitchCase{"FixedNoFace", "", Platform::Pitch::Fixed, true},
+        PitchCase{"FixedVerticalFace", "@Arial Unicode MS", Platform::Pitch::Fixed, true},
+        PitchCase{"VariableUnknownFace", "MS Sans Serif", Platform::Pitch::Variable, false},
+        PitchCase{"VariableNoFace", "", Platform::Pitch::Variable, false},
+        PitchCase{"DefaultUnknownFace", "MS Sans Serif", Platform::Pitch::Default, false}),
     [](const auto& testCase) { return testCase.param.Name; });
 
 struct CharsetCase {
@@ -87,22 +88,22 @@ struct CharsetCase {
 class CharsetMapping : public testing::TestWithParam<CharsetCase> {};
 
 TEST_P(CharsetMapping, NamesTheFontconfigLanguage) {
-    EXPECT_EQ(Text::LanguageForCharset(GetParam().Charset), GetParam().Language);
+    EXPECT_EQ(Platform::LanguageForCharset(GetParam().Charset), GetParam().Language);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CharsetMapping,
-                         testing::Values(CharsetCase{"Russian", Text::Charset::Russian, "ru"},
-                                         CharsetCase{"Default", Text::Charset::Default, ""},
-                                         CharsetCase{"Ansi", Text::Charset::Ansi, "en"},
-                                         CharsetCase{"EastEurope", Text::Charset::EastEurope, "pl"},
-                                         CharsetCase{"Greek", Text::Charset::Greek, "el"},
-                                         CharsetCase{"Turkish", Text::Charset::Turkish, "tr"},
-                                         CharsetCase{"Hebrew", Text::Charset::Hebrew, "he"},
-                                         CharsetCase{"ShiftJis", Text::Charset::ShiftJis, "ja"},
-                                         CharsetCase{"Symbol", Text::Charset::Symbol, ""},
-                                         CharsetCase{"Oem", Text::Charset::Oem, ""},
-                                         CharsetCase{"Unknown", 99, ""}),
-                         [](const auto& testCase) { return testCase.param.Name; });
+INSTANTIATE_TEST_SUITE_P(
+    Table, CharsetMapping,
+    testing::Values(CharsetCase{"Russian", Platform::Charset::Russian, "ru"},
+                    CharsetCase{"Default", Platform::Charset::Default, ""},
+                    CharsetCase{"Ansi", Platform::Charset::Ansi, "en"},
+                    CharsetCase{"EastEurope", Platform::Charset::EastEurope, "pl"},
+                    CharsetCase{"Greek", Platform::Charset::Greek, "el"},
+                    CharsetCase{"Turkish", Platform::Charset::Turkish, "tr"},
+                    CharsetCase{"Hebrew", Platform::Charset::Hebrew, "he"},
+                    CharsetCase{"ShiftJis", Platform::Charset::ShiftJis, "ja"},
+                    CharsetCase{"Symbol", Platform::Charset::Symbol, ""},
+                    CharsetCase{"Oem", Platform::Charset::Oem, ""}, CharsetCase{"Unknown", 99, ""}),
+    [](const auto& testCase) { return testCase.param.Name; });
 
 struct LanguageCase {
     const char* Name;
@@ -122,10 +123,10 @@ TEST_P(CharsetMatch, UnknownFaceFallsBackToAFaceForTheLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CharsetMatch,
-    testing::Values(LanguageCase{"Russian", Text::Charset::Russian, U"ЖЩЯжщяЁё"},
-                    LanguageCase{"Greek", Text::Charset::Greek, U"ΑΒΓαβγΩω"},
-                    LanguageCase{"EastEurope", Text::Charset::EastEurope, U"ąćęłńóśźż"},
-                    LanguageCase{"Turkish", Text::Charset::Turkish, U"ğışĞİŞ"}),
+    testing::Values(LanguageCase{"Russian", Platform::Charset::Russian, U"ЖЩЯжщяЁё"},
+                    LanguageCase{"Greek", Platform::Charset::Greek, U"ΑΒΓαβγΩω"},
+                    LanguageCase{"EastEurope", Platform::Charset::EastEurope, U"ąćęłńóśźż"},
+                    LanguageCase{"Turkish", Platform::Charset::Turkish, U"ğışĞİŞ"}),
     [](const auto& testCase) { return testCase.param.Name; });
 
 } // namespace

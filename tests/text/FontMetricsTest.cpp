@@ -6,7 +6,7 @@
 
 namespace {
 
-using Text::FontRequest;
+using Platform::FontRequest;
 
 FontRequest Sized(std::string face, int height, bool bold = false) {
     FontRequest request;
@@ -31,7 +31,7 @@ TEST_P(LineHeight, IsTheWinAscentAndDescentScaledToTheEm) {
     const auto font = LabelFonts::Open(GetParam().Request);
     const FaceFile face(font->MatchedFile());
     const int em =
-        GetParam().Request.Height == 0 ? Text::DefaultEmPixels : -GetParam().Request.Height;
+        GetParam().Request.Height == 0 ? Platform::DefaultEmPixels : -GetParam().Request.Height;
     const double scale = static_cast<double>(em) / face.UnitsPerEm();
     EXPECT_EQ(font->Ascent(), Rounded(face.WinAscent() * scale));
     EXPECT_EQ(font->Descent(), Rounded(face.WinDescent() * scale));
@@ -58,7 +58,7 @@ TEST(LineHeight, MatchesDejaVuSansPublishedNumbers) {
 
 TEST(LineHeight, DefaultHeightIsTheDefaultEm) {
     EXPECT_EQ(LabelFonts::Open(Sized("DejaVu Sans", 0))->Measure(U"x"),
-              LabelFonts::Open(Sized("DejaVu Sans", -Text::DefaultEmPixels))->Measure(U"x"));
+              LabelFonts::Open(Sized("DejaVu Sans", -Platform::DefaultEmPixels))->Measure(U"x"));
 }
 
 class CellHeight : public testing::TestWithParam<int> {};

@@ -1,13 +1,14 @@
 // Text::Font on GDI, with the fonts the system (here Wine) has.
 
-#include "toolkit/text/Font.h"
+#include "tests/text/LabelFonts.h"
+#include "toolkit/text/TextFont.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using Platform::FontRequest;
 using Text::Font;
-using Text::FontRequest;
 
 constexpr std::uint32_t Paper = 0xFF102030;
 constexpr std::uint32_t Red = 0xFF0000;
@@ -43,29 +44,30 @@ Ink InkOf(const Raster::Bitmap& bitmap, std::uint32_t rgb) {
 Ink Drawn(const FontRequest& request, std::u32string_view text, const TRect& clip,
           TPoint origin = {}, TSize size = {240, 80}) {
     Raster::Bitmap bitmap(size.Width, size.Height, Paper);
-    Font::Open(request)->Draw(bitmap, clip, origin, text, Red);
+    LabelFonts::Open(request)->Draw(bitmap, clip, origin, text, Red);
     return InkOf(bitmap, Red);
 }
 
 TEST(GdiFont, LineHeightFollowsTheLogicalFontConvention) {
     // Negative: the em without internal leading, so the cell is taller; positive: the cell.
-    const auto em = Font::Open(Request(-32));
+    const auto em = LabelFonts::Open(Request(-32));
     EXPECT_GT(em->Ascent() + em->Descent(), 32);
     EXPECT_LT(em->Ascent() + em->Descent(), 48);
-    const auto cell = Font::Open(Request(32));
+    const auto cell = LabelFonts::Open(Request(32));
     EXPECT_EQ(cell->Ascent() + cell->Descent(), 32);
     EXPECT_EQ(cell->Measure(U"").Height, 32);
     EXPECT_EQ(cell->Measure(U"").Width, 0);
-    const auto zero = Font::Open(Request(0));
+    const auto zero = LabelFonts::Open(Request(0));
     EXPECT_EQ(zero->Ascent() + zero->Descent(),
-              Font::Open(Request(-Text::DefaultEmPixels))->Measure(U"x").Height);
+              LabelFonts::Open(Request(-Platform::DefaultEmPixels))->Measure(U"x").Height);
 }
 
 TEST(GdiFont, MeasuresWhatItDraws) {
-    const auto font = Font::Open(Request(-32, true));
-    const Text::TextExtent extent = font->Measure(U"Зробити уроки");
+    const auto font = LabelFonts::Open(Request(-32, true));
+    const Platform::TextExtent extent = font->Measure(U"Зробити уроки");
     EXPECT_GT(extent.Width, font->Measure(U"Зробити").Width);
-    EXPECT_GT(extent.Width, Font::Open(Request(-32))->Measure(U"Зробити уроки").Width); // bold
+    EXPECT_GT(extent.Width,
+              LabelFonts::Open(Request(-32))->Measure(U"Зробити уроки").Width); // bold
     const Ink ink = Drawn(Request(-32, true), U"Зробити уроки", {0, 0, 400, 80}, {4, 2}, {400, 80});
     ASSERT_GT(ink.Changed, 0);
     EXPECT_GE(ink.Bounds.Left, 4);
@@ -75,24 +77,25 @@ TEST(GdiFont, MeasuresWhatItDraws) {
 }
 
 TEST(GdiFont, AnEqualRequestGivesTheSameFont) {
-    EXPECT_EQ(Font::Open(Request(-21)).get(), Font::Open(Request(-21)).get());
-    EXPECT_NE(Font::Open(Request(-21)).get(), Font::Open(Request(-21, true)).get());
+    EXPECT_EQ(LabelFonts::Open(Request(-21)).get(), LabelFonts::Open(Request(-21)).get());
+    EXPECT_NE(LabelFonts::Open(Request(-21)).get(), LabelFonts::Open(Request(-21, true)).get());
 }
 
 TEST(GdiFont, AVerticalVariantNameDrawsHorizontally) {
     FontRequest vertical = Request(-21);
     vertical.Face = "@Tahoma";
-    EXPECT_EQ(Font::Open(vertical)->MatchedFamily(), Font::Open(Request(-21))->MatchedFamily());
-    EXPECT_EQ(Font::Open(vertical)->Measure(U"Label1").Width,
-              Font::Open(Request(-21))->Measure(U"Label1").Width);
+    EXPECT_EQ(LabelFonts::Open(vertical)->MatchedFamily(),
+              LabelFonts::Open(Request(-21))->MatchedFamily());
+    EXPECT_EQ(LabelFonts::Open(vertical)->Measure(U"Label1").Width,
+              LabelFonts::Open(Request(-21))->Measure(U"Label1").Width);
 }
 
 TEST(GdiFont, AFaceThatIsNotInstalledStillDraws) {
     FontRequest missing = Request(-21);
     missing.Face = "No Such Face 12345";
-    missing.Charset = Text::Charset::Russian;
-    missing.Pitch = Text::Pitch::Variable;
-    EXPECT_FALSE(Font::Open(missing)->MatchedFamily().empty());
+    missing.Charset = Platform::Charset::Russian;
+    missing.Pitch = Platform::Pitch::Variable;
+    EXPECT_FALSE(LabelFonts::Open(missing)->MatchedFamily().empty());
     EXPECT_GT(Drawn(missing, U"Полити квіти", {0, 0, 240, 80}).Changed, 0);
 }
 
@@ -123,11 +126,11 @@ TEST(GdiFont, UnderlineAndStrikeOutInkALineOfTheirOwn) {
 
 TEST(GdiFont, QualityChoosesBetweenSolidAndSmoothEdges) {
     FontRequest request = Request(-32);
-    request.Quality = Text::Quality::NonAntialiased;
+    request.Quality = Platform::Quality::NonAntialiased;
     const Ink sharp = Drawn(request, U"Обід", {0, 0, 240, 80});
     ASSERT_GT(sharp.Changed, 0);
     EXPECT_EQ(sharp.Solid, sharp.Changed) << "no partly covered pixel without anti-aliasing";
-    request.Quality = Text::Quality::Antialiased;
+    request.Quality = Platform::Quality::Antialiased;
     const Ink smooth = Drawn(request, U"Обід", {0, 0, 240, 80});
     EXPECT_LT(smooth.Solid, smooth.Changed) << "anti-aliased edges blend";
 }

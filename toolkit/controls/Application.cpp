@@ -18,7 +18,7 @@ void TApplication::Run() {
         FMainForm->Show();
         Backend().RunLoop();
     } catch (const std::bad_alloc& error) {
-        ShowFatalError(OutOfMemory(error));
+        ShowFatalError(Raster::OutOfMemory(error));
     }
 }
 
@@ -26,12 +26,6 @@ Result<void, TFormError> TApplication::ReadDescriptionOf(TCustomForm& form) {
     try {
         return form.ReadDescription();
     } catch (const std::bad_alloc& error) {
-        return TFormError::UnusableBecause(OutOfMemory(error));
+        return TFormError::UnusableBecause(Raster::OutOfMemory(error));
     }
-}
-
-std::string OutOfMemory(const std::bad_alloc& error) {
-    if (const auto* bitmap = dynamic_cast<const Raster::BitmapError*>(&error))
-        return bitmap->what();
-    return "out of memory";
 }

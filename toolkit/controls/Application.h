@@ -9,9 +9,6 @@
 #include <string>
 #include <utility>
 
-// The one line an allocation that failed is reported with: a bitmap says which one.
-std::string OutOfMemory(const std::bad_alloc& error);
-
 class TApplication : public TCustomApplication {
     FB_CLASS()
 public:

@@ -1,6 +1,8 @@
 #include "toolkit/controls/Control.h"
 
 #include "toolkit/controls/CustomApplication.h"
+#include "toolkit/objects/Scaling.h"
+#include "toolkit/objects/Unicode.h"
 
 #include <algorithm>
 
@@ -24,15 +26,6 @@ constexpr TPropertyInfo ControlProperties[] = {
 
 FB_CLASS_INFO(TControl, TComponent, .Properties = ControlProperties)
 FB_CLASS_INFO(TWinControl, TControl)
-
-int MulDiv(int a, int b, int c) {
-    if (c == 0) return -1;
-    const long long product = static_cast<long long>(a) * b;
-    const long long half = (c > 0 ? c : -c) / 2;
-    const bool negative = (product < 0) != (c < 0);
-    const long long magnitude = ((product < 0 ? -product : product) + half) / (c > 0 ? c : -c);
-    return static_cast<int>(negative ? -magnitude : magnitude);
-}
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {
     FFont.SetOnChange([this] {
@@ -102,6 +95,11 @@ void TControl::SetParentComponent(TComponent* parent) {
     if (auto* container = DynamicCast<TWinControl>(parent)) SetParent(container);
 }
 
+void TControl::HandleError(std::string_view what) const {
+    if (TCustomApplication* application = App())
+        application->HandleError(Unicode::ForMessage(Name()) + ": " + std::string(what));
+}
+
 TCustomApplication* TControl::App() const {
     return ApplicationOf(this);
 }
@@ -133,19 +131,26 @@ void TControl::Invalidate() {
 }
 
 void TControl::ScaleBy(int multiplier, int divider) {
-    SetBounds(MulDiv(Left(), multiplier, divider), MulDiv(Top(), multiplier, divider),
-              MulDiv(Width(), multiplier, divider), MulDiv(Height(), multiplier, divider));
+    SetBounds(Scaling::MulDiv(Left(), multiplier, divider),
+              Scaling::MulDiv(Top(), multiplier, divider),
+              Scaling::MulDiv(Width(), multiplier, divider),
+              Scaling::MulDiv(Height(), multiplier, divider));
     if (!FParentFont) {
-        FFont.SetHeight(MulDiv(FFont.Height(), multiplier, divider));
+        FFont.SetHeight(Scaling::MulDiv(FFont.Height(), multiplier, divider));
     }
+}
+
+void TControl::MeasureDeferredSize() {
+    if (!FSizeDeferred) return;
+    FSizeDeferred = false;
+    const TSize size = MeasuredSize();
+    FBounds = TRect::FromBounds(FBounds.Left, FBounds.Top, size.Width, size.Height);
 }
 
 void TControl::SettleSize(const TRect& painting) {
     if (!FSizeDeferred) return;
-    FSizeDeferred = false;
     const TRect old = FBounds;
-    const TSize size = MeasuredSize();
-    FBounds = TRect::FromBounds(old.Left, old.Top, size.Width, size.Height);
+    MeasureDeferredSize();
     if (!FParent || !FVisible || FBounds == old) return;
     const TRect changed = old.Union(FBounds);
     if (changed.Intersect(painting) != changed) FParent->InvalidateRect(changed);
@@ -173,6 +178,8 @@ void TWinControl::Realign() {
     const auto place = [&](TAlign align) {
         for (TControl* control : FControls) {
             if (control->Align() != align || !control->Visible()) continue;
+            // Its place follows from its size.
+            control->SettleSize({});
             const int w = control->Width(), h = control->Height();
             switch (align) {
             case TAlign::alTop:
@@ -207,7 +214,7 @@ void TWinControl::Realign() {
 void TWinControl::ScaleBy(int multiplier, int divider) {
     for (TControl* control : FControls)
         control->ScaleBy(multiplier, divider);
-    if (!ParentFont()) GetFont()->SetHeight(MulDiv(Font().Height(), multiplier, divider));
+    if (!ParentFont()) GetFont()->SetHeight(Scaling::MulDiv(Font().Height(), multiplier, divider));
 }
 
 void TWinControl::FontChanged() {

@@ -7,6 +7,7 @@
 #include "toolkit/graphics/Font.h"
 #include "toolkit/objects/Component.h"
 
+#include <string_view>
 #include <vector>
 
 class TCustomApplication;
@@ -20,17 +21,17 @@ public:
 
     int Left() const { return FBounds.Left; }
     int Top() const { return FBounds.Top; }
-    int Width() const { return BoundsRect().Width(); }
-    int Height() const { return BoundsRect().Height(); }
-    const TRect& BoundsRect() const {
-        if (FSizeDeferred) const_cast<TControl*>(this)->SettleSize({});
-        return FBounds;
-    }
+    int Width() const { return FBounds.Width(); }
+    int Height() const { return FBounds.Height(); }
+    // The rectangle as last settled: while a size waits to be measured, the one it had before,
+    // which is also what the window last showed of it. Asking never measures nor repaints.
+    const TRect& BoundsRect() const { return FBounds; }
     void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
     void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
     void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
     void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
-    // Repaints the union of the old and the new rectangle.
+    // Repaints the union of the old and the new rectangle. A size waiting to be measured still
+    // waits, so a control whose size follows its content keeps that size.
     virtual void SetBounds(int left, int top, int width, int height);
 
     TAlign Align() const { return FAlign; }
@@ -57,6 +58,9 @@ public:
     void SetParentComponent(TComponent* parent) override;
     // The application that owns this control's form, if any.
     TCustomApplication* App() const;
+    // `what` went wrong in this control: reported, after its name, as the application's event
+    // loop reports an error; the program goes on.
+    void HandleError(std::string_view what) const;
     // `text` in the string type of this control's library, as its captions keep text: the one
     // place that decides it, whoever gives the text (a description or a handler).
     TString LibraryString(const TString& text) const;
@@ -79,6 +83,7 @@ public:
     // Takes the size deferred by DeferSize; asks for a repaint of what changed, except where it
     // lies inside `painting`, the part of the parent being painted now.
     void SettleSize(const TRect& painting);
+    bool SizeDeferred() const { return FSizeDeferred; }
 
 protected:
     virtual void FontChanged() { Invalidate(); }
@@ -91,6 +96,9 @@ protected:
     // For a control whose size follows its content: measuring waits until the size is next
     // asked for, so that a window can be on its way to the screen while its fonts still load.
     void DeferSize() { FSizeDeferred = true; }
+    // Takes a deferred size at once, asking for no repaint: for a caller that repaints the old
+    // and the new rectangle itself.
+    void MeasureDeferredSize();
     // The size a deferred control settles on, its left and top kept.
     virtual TSize MeasuredSize() const { return {FBounds.Width(), FBounds.Height()}; }
 
@@ -135,6 +143,3 @@ private:
     std::vector<TControl*> FControls;
     friend class TControl;
 };
-
-// As the Windows function: a * b / c rounded half away from zero.
-int MulDiv(int a, int b, int c);

@@ -11,9 +11,10 @@ TCustomApplication::TCustomApplication(const TLibraryProfile& profile)
 }
 
 TCustomApplication::~TCustomApplication() {
+    // No job is waited for beyond what it is doing now, nor left running into what goes next.
+    FJobs.End();
     // The forms go before the window system they are shown on.
-    while (!Components().empty())
-        delete Components().back();
+    DestroyComponents();
 }
 
 Platform::Backend& TCustomApplication::Backend() {
@@ -21,8 +22,10 @@ Platform::Backend& TCustomApplication::Backend() {
     // scale; one that never scales keeps its forms where they were designed to stand.
     if (!FBackend) {
         // The font system's start is the longest piece of the way to the first frame: it
-        // begins first, beside the connection, the form's reading and its window's showing.
-        Platform::StartFontSystem();
+        // begins first, beside the connection, the form's reading and its window's showing;
+        // but only once a window system answers, as a program without one ends at once.
+        if (Platform::WindowSystemAnswers())
+            (void)FJobs.StartAlone([](Graphics::Job&) { Platform::WarmUpFonts(); });
         FBackend =
             Platform::CreateDefaultBackend(FProfile.Dpi == TDpiPolicy::ScaleToMonitor
                                                ? Platform::WindowSystemPreference::MonitorScale
@@ -38,6 +41,10 @@ void TCustomApplication::Terminate() {
 void TCustomApplication::ShowFatalError(std::string_view message) {
     Backend().ReportFatalError(Title(), message);
     std::exit(EXIT_FAILURE);
+}
+
+void TCustomApplication::HandleError(std::string_view message) {
+    Backend().ReportError(Title(), message);
 }
 
 TCustomApplication* ApplicationOf(const TComponent* component) {

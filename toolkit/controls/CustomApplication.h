@@ -1,10 +1,11 @@
 #pragma once
 // TCustomApplication: the context that forms and controls run in, reached through their owners:
 // the library profile, the window system, the classes a description may name, the picture
-// classes, the application's title and its main form. TApplication (Application.h) adds making
-// forms and running the event loop.
+// classes, the jobs that start-up work runs as, the application's title and its main form.
+// TApplication (Application.h) adds making forms and running the event loop.
 
 #include "toolkit/controls/LibraryProfile.h"
+#include "toolkit/graphics/Jobs.h"
 #include "toolkit/graphics/Picture.h"
 #include "toolkit/objects/Component.h"
 #include "toolkit/platform/Platform.h"
@@ -29,6 +30,8 @@ public:
     bool VisualStylesEnabled() { return Backend().VisualStylesEnabled(); }
     const TClassRegistry& Classes() const { return FClasses; }
     const TGraphicClasses& PictureClasses() const { return FPictureClasses; }
+    // The workers of the pictures' decodes and the font system's warm-up.
+    Graphics::JobPool& Jobs() { return FJobs; }
 
     // The library's default title: the application sets none of its own.
     std::string Title() const { return DefaultApplicationTitle(FProfile, Platform::ProgramPath()); }
@@ -37,6 +40,8 @@ public:
     void Terminate();
 
     [[noreturn]] void ShowFatalError(std::string_view message);
+    // An error the program goes on after, reported as the library's event loop reports one.
+    void HandleError(std::string_view message);
 
 protected:
     TClassRegistry FClasses;
@@ -45,6 +50,7 @@ protected:
 private:
     const TLibraryProfile& FProfile;
     TGraphicClasses FPictureClasses;
+    Graphics::JobPool FJobs;
     std::unique_ptr<Platform::Backend> FBackend;
 };
 

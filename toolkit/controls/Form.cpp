@@ -11,18 +11,22 @@
 namespace {
 
 constexpr TPropertyInfo FormProperties[] = {
-    Property<&TCustomForm::SetBorderIcons>("BorderIcons"),
-    Property<&TCustomForm::SetBorderStyle>("BorderStyle"),
+    // Read and not used: the window system draws the frame and its buttons.
+    IgnoredProperty<TBorderIcons>("BorderIcons"),
+    IgnoredProperty<TFormBorderStyle>("BorderStyle"),
     Property<&TCustomForm::SetCaption>("Caption"),
     Property<&TCustomForm::SetClientHeight>("ClientHeight"),
     Property<&TCustomForm::SetClientWidth>("ClientWidth"),
-    Property<&TCustomForm::SetLCLVersion>("LCLVersion"),
-    Property<&TCustomForm::SetOldCreateOrder>("OldCreateOrder"),
+    // Read and not used: what a designer writes about itself and its reading order.
+    IgnoredProperty<TString>("LCLVersion"),
+    IgnoredProperty<bool>("OldCreateOrder"),
     Property<&TCustomForm::SetPixelsPerInch>("PixelsPerInch"),
     Property<&TCustomForm::SetPosition>("Position"),
     Property<&TCustomForm::SetScaled>("Scaled"),
-    Property<&TCustomForm::SetTextHeight>("TextHeight"),
-    Property<&TCustomForm::SetWindowState>("WindowState"),
+    // Read and not used: the designer's measure of its font (the layout scales by PixelsPerInch),
+    // and the state a window starts in, which is always normal here.
+    IgnoredProperty<int>("TextHeight"),
+    IgnoredProperty<TWindowState>("WindowState"),
 };
 
 TCustomApplication& OwningApplication(TComponent* owner) {
@@ -46,8 +50,7 @@ TCustomForm::TCustomForm(TComponent* owner)
 
 TCustomForm::~TCustomForm() {
     // Controls go first, while the form they stand in still exists.
-    while (!Components().empty())
-        delete Components().back();
+    DestroyComponents();
 }
 
 const TLibraryProfile& TCustomForm::Profile() const {
@@ -122,7 +125,8 @@ void TCustomForm::ScaleToDpi(int dpi) {
     const int old = FCurrentDpi;
     FCurrentDpi = dpi;
     FPixelsPerInch = dpi;
-    SetBounds(Left(), Top(), MulDiv(Width(), dpi, old), MulDiv(Height(), dpi, old));
+    SetBounds(Left(), Top(), Scaling::MulDiv(Width(), dpi, old),
+              Scaling::MulDiv(Height(), dpi, old));
     ScaleBy(dpi, old);
     Realign();
 }

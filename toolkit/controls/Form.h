@@ -8,6 +8,7 @@
 #include "toolkit/controls/FormError.h"
 #include "toolkit/controls/LibraryProfile.h"
 #include "toolkit/objects/Result.h"
+#include "toolkit/objects/Scaling.h"
 #include "toolkit/platform/Platform.h"
 
 #include <memory>
@@ -30,15 +31,9 @@ public:
     void SetClientHeight(int height) { SetHeight(height); }
     TPosition Position() const { return FPosition; }
     void SetPosition(TPosition position) { FPosition = position; }
-    void SetBorderStyle(TFormBorderStyle borderStyle) { FBorderStyle = borderStyle; }
-    void SetBorderIcons(TBorderIcons borderIcons) { FBorderIcons = borderIcons; }
-    void SetWindowState(TWindowState windowState) { FWindowState = windowState; }
     void SetScaled(bool scaled) { FScaled = scaled; }
     // The DPI the stored layout was designed at.
     void SetPixelsPerInch(int pixelsPerInch) { FPixelsPerInch = pixelsPerInch; }
-    void SetTextHeight(int textHeight) { FTextHeight = textHeight; }
-    void SetOldCreateOrder(bool oldCreateOrder) { FOldCreateOrder = oldCreateOrder; }
-    void SetLCLVersion(const TString& version) { FLCLVersion = version; }
     // The DPI the layout is scaled to now.
     int CurrentDpi() const { return FCurrentDpi; }
 
@@ -75,16 +70,9 @@ private:
     TCustomApplication& FApplication;
     TString FCaption;
     TPosition FPosition;
-    TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
-    TBorderIcons FBorderIcons{TBorderIcon::biSystemMenu, TBorderIcon::biMinimize,
-                              TBorderIcon::biMaximize};
-    TWindowState FWindowState = TWindowState::wsNormal;
     bool FScaled = true;
-    int FPixelsPerInch = 96;
-    int FTextHeight = 0;
-    bool FOldCreateOrder = false;
-    TString FLCLVersion;
-    int FCurrentDpi = 96;
+    int FPixelsPerInch = Scaling::DefaultDpi;
+    int FCurrentDpi = Scaling::DefaultDpi;
     TControl* FCaptured = nullptr;
     std::unique_ptr<Platform::Window> FWindow;
 };

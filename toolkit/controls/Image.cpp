@@ -5,9 +5,13 @@
 namespace {
 
 constexpr TPropertyInfo ImageProperties[] = {
-    Property<&TImage::SetCenter>("Center"),   Property<&TImage::SetOnClick>("OnClick"),
-    Property<&TImage::GetPicture>("Picture"), Property<&TImage::SetProportional>("Proportional"),
-    Property<&TImage::SetStretch>("Stretch"), Property<&TImage::SetTransparent>("Transparent"),
+    Property<&TImage::SetCenter>("Center"),
+    Property<&TImage::SetOnClick>("OnClick"),
+    Property<&TImage::GetPicture>("Picture"),
+    // A stretched picture fills its rectangle exactly; keeping its proportions is not done here.
+    IgnoredProperty<bool>("Proportional"),
+    Property<&TImage::SetStretch>("Stretch"),
+    Property<&TImage::SetTransparent>("Transparent"),
 };
 
 } // namespace
@@ -16,24 +20,19 @@ FB_CLASS_INFO(TImage, TControl, .Create = CreateInstance<TImage>, .Properties = 
 
 namespace {
 
-const TGraphicClasses* PictureClassesOf(TComponent* owner) {
-    const TCustomApplication* application = ApplicationOf(owner);
-    return application ? &application->PictureClasses() : nullptr;
+TPicture PictureOf(TComponent* owner) {
+    TCustomApplication* application = ApplicationOf(owner);
+    return application ? TPicture(&application->PictureClasses(), &application->Jobs())
+                       : TPicture(nullptr, nullptr);
 }
 
 } // namespace
 
-TImage::TImage(TComponent* owner) : TControl(owner), FPicture(PictureClassesOf(owner)) {}
+TImage::TImage(TComponent* owner) : TControl(owner), FPicture(PictureOf(owner)) {}
 
 void TImage::SetStretch(bool stretch) {
     if (stretch == FStretch) return;
     FStretch = stretch;
-    Invalidate();
-}
-
-void TImage::SetProportional(bool proportional) {
-    if (proportional == FProportional) return;
-    FProportional = proportional;
     Invalidate();
 }
 
@@ -55,14 +54,17 @@ void TImage::Paint(Graphics::Canvas& canvas) {
     const TRect& bounds = BoundsRect();
     if (FStretch) {
         graphic->Draw(canvas, bounds);
-        return;
+    } else {
+        // Unstretched pictures keep their own size, from the top-left corner or centred; the
+        // form clips each control's drawing to its rectangle.
+        const int w = graphic->Width(), h = graphic->Height();
+        const int left = FCenter ? bounds.Left + (bounds.Width() - w) / 2 : bounds.Left;
+        const int top = FCenter ? bounds.Top + (bounds.Height() - h) / 2 : bounds.Top;
+        graphic->Draw(canvas, TRect::FromBounds(left, top, w, h));
     }
-    // Unstretched pictures keep their own size, from the top-left corner or centred; the form
-    // clips each control's drawing to its rectangle.
-    const int w = graphic->Width(), h = graphic->Height();
-    const int left = FCenter ? bounds.Left + (bounds.Width() - w) / 2 : bounds.Left;
-    const int top = FCenter ? bounds.Top + (bounds.Height() - h) / 2 : bounds.Top;
-    graphic->Draw(canvas, TRect::FromBounds(left, top, w, h));
+    // Damaged data, in its header or found as it was drawn, is this control's error: the event
+    // loop reports it once, and the board goes on without the picture.
+    if (const std::string failure = graphic->TakeFailure(); !failure.empty()) HandleError(failure);
 }
 
 bool TImage::IsOpaque() {

@@ -13,7 +13,6 @@ public:
     TPicture* GetPicture() { return &FPicture; }
     bool Stretch() const { return FStretch; }
     void SetStretch(bool stretch);
-    void SetProportional(bool proportional);
     void SetCenter(bool center);
     void SetTransparent(bool transparent);
 
@@ -23,7 +22,6 @@ public:
 private:
     TPicture FPicture;
     bool FStretch = false;
-    bool FProportional = false;
     bool FCenter = false;
     bool FTransparent = false;
 };

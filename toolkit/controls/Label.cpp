@@ -1,7 +1,7 @@
 #include "toolkit/controls/Label.h"
 
 #include "toolkit/controls/CustomApplication.h"
-#include "toolkit/text/Font.h"
+#include "toolkit/text/TextFont.h"
 
 namespace {
 
@@ -13,7 +13,8 @@ constexpr TPropertyInfo LabelProperties[] = {
     Property<&TLabel::SetOnClick>("OnClick"),
     Property<&TLabel::SetShowAccelChar>("ShowAccelChar"),
     Property<&TLabel::SetTransparent>("Transparent"),
-    Property<&TLabel::SetWordWrap>("WordWrap"),
+    // Read and not used: a label here shows one line.
+    IgnoredProperty<bool>("WordWrap"),
 };
 
 } // namespace
@@ -25,6 +26,9 @@ void TLabel::SetCaption(const TString& caption) {
     const TRect old = BoundsRect();
     FCaption = LibraryString(caption);
     AdjustBounds();
+    // A new text is set from input, after the first frame: measured now, and the old and the
+    // new rectangle repaint together.
+    MeasureDeferredSize();
     if (Parent() && Visible()) Parent()->InvalidateRect(old.Union(BoundsRect()));
 }
 
@@ -43,11 +47,6 @@ void TLabel::SetLayout(TTextLayout layout) {
     Invalidate();
 }
 
-void TLabel::SetWordWrap(bool wordWrap) {
-    FWordWrap = wordWrap;
-    AdjustBounds();
-}
-
 void TLabel::SetShowAccelChar(bool showAccelChar) {
     FShowAccelChar = showAccelChar;
     AdjustBounds();
@@ -61,11 +60,15 @@ void TLabel::SetTransparent(bool transparent) {
 
 bool TLabel::IsTransparent() const {
     if (FTransparent) return *FTransparent;
+    if (FDefaultTransparent) return *FDefaultTransparent;
     TCustomApplication* application = App();
     if (!application) return true;
     switch (application->Profile().LabelTransparency) {
     case TLabelTransparency::WhenVisualStyles:
-        return application->VisualStylesEnabled();
+        // Asked of the window system once, at the first paint that needs it, and kept: a theme
+        // switched on while the label is shown does not change what it is.
+        FDefaultTransparent = application->VisualStylesEnabled();
+        return *FDefaultTransparent;
     case TLabelTransparency::Always:
         return true;
     }
@@ -96,11 +99,17 @@ void TLabel::AdjustBounds() {
     if (FAutoSize && App() && !Loading()) DeferSize();
 }
 
+const Text::Font& TLabel::FontToUse() const {
+    const Text::Font& font = Font().TextFont();
+    if (const std::string failure = Font().TakeFailure(); !failure.empty()) HandleError(failure);
+    return font;
+}
+
 TSize TLabel::MeasuredSize() const {
     if (!FAutoSize) return TControl::MeasuredSize();
     std::u32string text = ShownText();
     if (text.empty()) text.push_back(U' ');
-    const Text::TextExtent extent = Font().Handle().Measure(text);
+    const Platform::TextExtent extent = FontToUse().Measure(text);
     return {extent.Width, extent.Height};
 }
 
@@ -110,7 +119,7 @@ void TLabel::Paint(Graphics::Canvas& canvas) {
         if (const auto rgb = ColorToRgb(Color())) canvas.FillRect(bounds, *rgb);
     const std::u32string text = ShownText();
     if (text.empty()) return;
-    const Text::Font& font = Font().Handle();
+    const Text::Font& font = FontToUse();
     TPoint origin{bounds.Left, bounds.Top};
     // Shaping the text again only pays where it is not set at the left edge.
     if (FAlignment != TAlignment::taLeftJustify) {

@@ -20,7 +20,6 @@ public:
     void SetAutoSize(bool autoSize);
     void SetAlignment(TAlignment alignment);
     void SetLayout(TTextLayout layout);
-    void SetWordWrap(bool wordWrap);
     void SetShowAccelChar(bool showAccelChar);
     void SetTransparent(bool transparent);
     // Whether the pictures under it show through around the glyphs.
@@ -39,13 +38,18 @@ protected:
 private:
     // The text as shown: '&' prefixes taken out when ShowAccelChar is on.
     std::u32string ShownText() const;
+    // The label's font; where there is none at all, one that draws nothing, and the label's
+    // error reported once as the event loop reports one: the board goes on without its text.
+    const Text::Font& FontToUse() const;
     void AdjustBounds();
 
     TString FCaption;
     bool FAutoSize = true;
     TAlignment FAlignment = TAlignment::taLeftJustify;
     TTextLayout FLayout = TTextLayout::tlTop;
-    bool FWordWrap = false;
     bool FShowAccelChar = true;
     std::optional<bool> FTransparent;
+    // Whether it is see-through when no description or handler says: the window system's
+    // visual styles, as first found.
+    mutable std::optional<bool> FDefaultTransparent;
 };

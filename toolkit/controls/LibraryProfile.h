@@ -46,7 +46,7 @@ struct TLibraryProfile {
     TDpiPolicy Dpi;
     TTitleRule Title;
     TMissingDescription MissingDescription;
-    // printf-style with one %s for the class name.
+    // The message with its one "%s" replaced by the class name (no other placeholder is read).
     std::string_view MissingDescriptionMessage;
     // The picture classes the library has.
     std::span<const TGraphicClass* const> PictureClasses;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace Streaming {
+namespace Converter {
 
 BigUnsigned::BigUnsigned(std::uint64_t value) {
     while (value != 0) {
@@ -213,4 +213,4 @@ BigUnsigned RoundedQuotient(BigUnsigned numerator, const BigUnsigned& denominato
     return quotient;
 }
 
-} // namespace Streaming
+} // namespace Converter

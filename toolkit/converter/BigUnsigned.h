@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Streaming {
+namespace Converter {
 
 class BigUnsigned {
 public:
@@ -49,4 +49,4 @@ BigUnsigned Divide(BigUnsigned& numerator, const BigUnsigned& denominator);
 // numerator / denominator rounded to the nearest integer, ties to even.
 BigUnsigned RoundedQuotient(BigUnsigned numerator, const BigUnsigned& denominator);
 
-} // namespace Streaming
+} // namespace Converter

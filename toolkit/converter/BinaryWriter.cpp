@@ -6,7 +6,7 @@
 #include <cassert>
 #include <string_view>
 
-namespace Streaming {
+namespace Converter {
 
 namespace {
 
@@ -153,4 +153,4 @@ std::vector<std::uint8_t> WriteStream(const ObjectRecord& root, Dialect dialect)
     return StreamWriter(dialect).Write(root);
 }
 
-} // namespace Streaming
+} // namespace Converter

@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <vector>
 
-namespace Streaming {
+namespace Converter {
+
+// The converter works on the stream reader's tree, in its terms.
+using namespace Streaming;
 
 // Names, identifiers and set elements must be at most 255 bytes (the tree's readers ensure it).
 std::vector<std::uint8_t> WriteStream(const ObjectRecord& root, Dialect dialect);
 
-} // namespace Streaming
+} // namespace Converter

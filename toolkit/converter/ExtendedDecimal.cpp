@@ -1,12 +1,13 @@
 #include "toolkit/converter/ExtendedDecimal.h"
 
 #include "toolkit/converter/BigUnsigned.h"
+#include "toolkit/converter/ExtendedEncoding.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 
-namespace Streaming {
+namespace Converter {
 
 namespace {
 
@@ -146,4 +147,4 @@ ExtendedBytes DecimalToExtended(const Decimal& value) {
     return JoinExtended(parts);
 }
 
-} // namespace Streaming
+} // namespace Converter

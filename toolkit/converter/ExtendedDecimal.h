@@ -7,7 +7,10 @@
 #include <cstddef>
 #include <string>
 
-namespace Streaming {
+namespace Converter {
+
+// The converter works on the stream reader's tree, in its terms.
+using namespace Streaming;
 
 // A finite decimal: Digits x 10^Exponent, Digits without leading or trailing zeros ("0" for
 // zero).
@@ -28,4 +31,4 @@ Decimal RoundDecimal(const Decimal& value, std::size_t significantDigits);
 // Nearest 80-bit value, ties to even; too large gives infinity.
 ExtendedBytes DecimalToExtended(const Decimal& value);
 
-} // namespace Streaming
+} // namespace Converter

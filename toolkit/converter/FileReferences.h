@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-namespace Streaming {
+namespace Converter {
 
 struct FileReadError {
     std::string Reason; // why the file cannot be read, e.g. "is a directory"
@@ -31,4 +31,4 @@ struct FileReference {
     std::string Bytes;
 };
 
-} // namespace Streaming
+} // namespace Converter

@@ -4,7 +4,7 @@
 #include "toolkit/streaming/BinaryReader.h"
 #include "toolkit/streaming/ByteReader.h"
 
-namespace Streaming {
+namespace Converter {
 
 namespace {
 
@@ -13,11 +13,7 @@ constexpr std::uint16_t RcDataType = 10;
 constexpr std::uint16_t MemoryFlags = 0x1030;
 
 StreamError HeaderError(std::size_t offset, std::string detail) {
-    StreamError error;
-    error.Kind = ErrorKind::BadHeader;
-    error.Offset = offset;
-    error.Detail = std::move(detail);
-    return error;
+    return {.Kind = ErrorKind::BadHeader, .Detail = std::move(detail), .Offset = offset};
 }
 
 } // namespace
@@ -76,4 +72,4 @@ Result<ObjectRecord, StreamError> ReadFormOrStream(std::span<const std::uint8_t>
     return ReadStream(contents.Stream, dialect);
 }
 
-} // namespace Streaming
+} // namespace Converter

@@ -13,7 +13,10 @@
 #include <string_view>
 #include <vector>
 
-namespace Streaming {
+namespace Converter {
+
+// The converter works on the stream reader's tree, in its terms.
+using namespace Streaming;
 
 struct FormFileContents {
     std::string ResourceName;
@@ -32,4 +35,4 @@ bool IsFormFile(std::span<const std::uint8_t> bytes);
 Result<ObjectRecord, StreamError> ReadFormOrStream(std::span<const std::uint8_t> bytes,
                                                    Dialect dialect);
 
-} // namespace Streaming
+} // namespace Converter

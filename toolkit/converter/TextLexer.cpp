@@ -2,7 +2,7 @@
 
 #include "toolkit/objects/Unicode.h"
 
-namespace Streaming {
+namespace Converter {
 
 namespace {
 
@@ -247,4 +247,4 @@ Token TextLexer::Fail(Token token, std::string reason) {
     return token;
 }
 
-} // namespace Streaming
+} // namespace Converter

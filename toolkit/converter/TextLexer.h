@@ -10,7 +10,10 @@
 #include <string>
 #include <string_view>
 
-namespace Streaming {
+namespace Converter {
+
+// The converter works on the stream reader's tree, in its terms.
+using namespace Streaming;
 
 enum class TokenKind { End, Identifier, Number, String, Binary, Symbol, Error };
 
@@ -54,4 +57,4 @@ private:
     std::size_t FLineStart = 0;
 };
 
-} // namespace Streaming
+} // namespace Converter

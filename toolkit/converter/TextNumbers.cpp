@@ -1,10 +1,12 @@
 #include "toolkit/converter/TextNumbers.h"
 
+#include "toolkit/converter/ExtendedEncoding.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
 
-namespace Streaming {
+namespace Converter {
 
 namespace {
 
@@ -352,4 +354,4 @@ bool NumberValue(std::string_view text, Dialect dialect, Value& value, std::stri
     return false;
 }
 
-} // namespace Streaming
+} // namespace Converter

@@ -19,7 +19,10 @@
 #include <string>
 #include <string_view>
 
-namespace Streaming {
+namespace Converter {
+
+// The converter works on the stream reader's tree, in its terms.
+using namespace Streaming;
 
 std::string FormatExtended(const ExtendedBytes& bytes, Dialect dialect);
 // Single, currency, date and dialect A's double, with their suffixes.
@@ -32,4 +35,4 @@ bool NumberValue(std::string_view text, Dialect dialect, Value& value, std::stri
 // The kind the text form gives an integer (also used for child positions and item orders).
 ValueKind SmallestIntegerKind(std::int64_t value);
 
-} // namespace Streaming
+} // namespace Converter

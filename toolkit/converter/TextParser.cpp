@@ -5,7 +5,7 @@
 #include "toolkit/objects/Ascii.h"
 #include "toolkit/streaming/StreamLimits.h"
 
-namespace Streaming {
+namespace Converter {
 
 namespace {
 
@@ -280,15 +280,13 @@ private:
     }
 
     StreamError Fail(ErrorKind kind, std::string detail, const Token& where) {
-        StreamError error;
-        error.Kind = kind;
-        error.Detail = std::move(detail);
-        error.File = FFileName;
-        error.Line = where.Line;
-        error.Column = where.Column;
-        error.ComponentPath = ComponentPath(FPath);
-        error.Property = FProperty;
-        return error;
+        return {.Kind = kind,
+                .Detail = std::move(detail),
+                .ComponentPath = ComponentPath(FPath),
+                .Property = FProperty,
+                .File = std::string(FFileName),
+                .Line = where.Line,
+                .Column = where.Column};
     }
 
     TextLexer FLexer;
@@ -308,4 +306,4 @@ Result<ObjectRecord, StreamError> ParseText(std::string_view text, std::string_v
     return TextReader(text, fileName, dialect, reader).Read();
 }
 
-} // namespace Streaming
+} // namespace Converter

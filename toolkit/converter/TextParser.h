@@ -10,11 +10,14 @@
 
 #include <string_view>
 
-namespace Streaming {
+namespace Converter {
+
+// The converter works on the stream reader's tree, in its terms.
+using namespace Streaming;
 
 // fileName only labels errors; records and properties get their line and column. Binary data
 // that names files (FileReferences.h) needs a reader.
 Result<ObjectRecord, StreamError> ParseText(std::string_view text, std::string_view fileName,
                                             Dialect dialect, const FileReader* reader = nullptr);
 
-} // namespace Streaming
+} // namespace Converter

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace Streaming {
+namespace Converter {
 
 namespace {
 
@@ -325,4 +325,4 @@ bool LiteralValue(const Literal& literal, std::string_view suffix, Dialect diale
     }
 }
 
-} // namespace Streaming
+} // namespace Converter

@@ -24,7 +24,10 @@
 #include <string_view>
 #include <vector>
 
-namespace Streaming {
+namespace Converter {
+
+// The converter works on the stream reader's tree, in its terms.
+using namespace Streaming;
 
 struct LiteralChar {
     char32_t Code = 0;
@@ -56,4 +59,4 @@ struct LiteralError {
 bool LiteralValue(const Literal& literal, std::string_view suffix, Dialect dialect,
                   TextEncoding encoding, Value& value, LiteralError& error);
 
-} // namespace Streaming
+} // namespace Converter

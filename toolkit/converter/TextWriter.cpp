@@ -2,12 +2,12 @@
 
 #include "toolkit/converter/TextNumbers.h"
 #include "toolkit/converter/TextStrings.h"
-#include "toolkit/objects/LittleEndian.h"
+#include "toolkit/objects/ByteOrder.h"
 
 #include <algorithm>
 #include <vector>
 
-namespace Streaming {
+namespace Converter {
 
 namespace {
 
@@ -270,4 +270,4 @@ std::string FormatText(const ObjectRecord& root, Dialect dialect,
     return TextFormatter(dialect, references).Format(root);
 }
 
-} // namespace Streaming
+} // namespace Converter

@@ -16,11 +16,14 @@
 #include <span>
 #include <string>
 
-namespace Streaming {
+namespace Converter {
+
+// The converter works on the stream reader's tree, in its terms.
+using namespace Streaming;
 
 // Lines end in LF, the last one too. Binary blocks that carry one of `references` are written as
 // a reference to it (FileReferences.h).
 std::string FormatText(const ObjectRecord& root, Dialect dialect,
                        std::span<const FileReference> references = {});
 
-} // namespace Streaming
+} // namespace Converter

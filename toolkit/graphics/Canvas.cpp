@@ -2,7 +2,7 @@
 
 #include "toolkit/raster/CoverageBlend.h"
 #include "toolkit/raster/Scaler.h"
-#include "toolkit/text/Font.h"
+#include "toolkit/text/TextFont.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "toolkit/graphics/Font.h"
 
-#include "toolkit/text/Font.h"
+#include "toolkit/text/TextFont.h"
 
 namespace {
 
@@ -29,9 +29,7 @@ void TFont::SetHeight(int height) {
 }
 
 void TFont::SetSize(int points) {
-    // As MulDiv rounds: half away from zero.
-    const long long scaled = static_cast<long long>(points) * FPixelsPerInch;
-    SetHeight(-static_cast<int>((scaled + (scaled >= 0 ? 36 : -36)) / 72));
+    SetHeight(-Scaling::MulDiv(points, FPixelsPerInch, 72));
 }
 
 void TFont::SetStyle(TFontStyles style) {
@@ -77,13 +75,13 @@ void TFont::Assign(const TFont& source) {
 }
 
 void TFont::Changed() {
-    FHandle.reset();
+    FTextFont.reset();
     if (FOnChange) FOnChange();
 }
 
-const Text::Font& TFont::Handle() const {
-    if (!FHandle) {
-        Text::FontRequest request;
+const Text::Font& TFont::TextFont() const {
+    if (!FTextFont) {
+        Platform::FontRequest request;
         request.Face = FName;
         request.Height = FHeight;
         request.Bold = FStyle.Contains(TFontStyle::fsBold);
@@ -91,11 +89,19 @@ const Text::Font& TFont::Handle() const {
         request.Underline = FStyle.Contains(TFontStyle::fsUnderline);
         request.StrikeOut = FStyle.Contains(TFontStyle::fsStrikeOut);
         request.Charset = static_cast<int>(FCharset);
-        request.Pitch = FPitch == TFontPitch::fpFixed      ? Text::Pitch::Fixed
-                        : FPitch == TFontPitch::fpVariable ? Text::Pitch::Variable
-                                                           : Text::Pitch::Default;
-        request.Quality = static_cast<Text::Quality>(FQuality);
-        FHandle = Text::Font::Open(request);
+        request.Pitch = FPitch == TFontPitch::fpFixed      ? Platform::Pitch::Fixed
+                        : FPitch == TFontPitch::fpVariable ? Platform::Pitch::Variable
+                                                           : Platform::Pitch::Default;
+        request.Quality = static_cast<Platform::Quality>(FQuality);
+        auto opened = Text::Font::TryOpen(request);
+        if (opened) {
+            FTextFont = std::move(opened).Value();
+        } else {
+            FTextFont = Text::Font::StandIn(request);
+            // Told once, however often a change opens it again.
+            if (!std::exchange(FFailed, true))
+                FFailure = "no font to draw text with: " + opened.Error().Message;
+        }
     }
-    return *FHandle;
+    return *FTextFont;
 }

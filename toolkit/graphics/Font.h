@@ -5,11 +5,13 @@
 
 #include "toolkit/graphics/Colors.h"
 #include "toolkit/objects/Published.h"
+#include "toolkit/objects/Scaling.h"
 #include "toolkit/platform/FontRequest.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Text {
 class Font;
@@ -63,8 +65,11 @@ public:
     void Assign(const TFont& source);
     void SetOnChange(std::function<void()> onChange) { FOnChange = std::move(onChange); }
 
-    // The matched, opened face; opened on first use after a change.
-    const Text::Font& Handle() const;
+    // The matched, opened face; opened on first use after a change. Where no font at all can be
+    // had, one that draws nothing stands in.
+    const Text::Font& TextFont() const;
+    // Why no font could be had, once: empty when one was, or when it has been told.
+    std::string TakeFailure() const { return std::exchange(FFailure, {}); }
 
 private:
     void Changed();
@@ -76,7 +81,9 @@ private:
     TFontCharset FCharset = DEFAULT_CHARSET;
     TFontPitch FPitch = TFontPitch::fpDefault;
     TFontQuality FQuality = TFontQuality::fqDefault;
-    int FPixelsPerInch = 96;
+    int FPixelsPerInch = Scaling::DefaultDpi;
     std::function<void()> FOnChange;
-    mutable std::shared_ptr<const Text::Font> FHandle;
+    mutable std::shared_ptr<const Text::Font> FTextFont;
+    mutable bool FFailed = false;
+    mutable std::string FFailure;
 };

@@ -1,19 +1,33 @@
 #include "toolkit/graphics/JpegImage.h"
 
-#include "toolkit/graphics/DecodeWorkers.h"
-#include "toolkit/objects/LittleEndian.h"
+#include "toolkit/objects/ByteOrder.h"
 #include "toolkit/platform/Platform.h"
 #include "toolkit/raster/Scaler.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
+#include <new>
 
 FB_CLASS_INFO(TJPEGImage, TGraphic)
 
 namespace {
 
-std::unique_ptr<TGraphic> CreateJpeg() {
-    return std::make_unique<TJPEGImage>();
+std::unique_ptr<TGraphic> CreateJpeg(Graphics::JobPool& jobs) {
+    return std::make_unique<TJPEGImage>(jobs);
+}
+
+// What a decoder that threw says went wrong.
+std::string DescribeFailure(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc& error) {
+        return "cannot decode the JPEG picture: " + Raster::OutOfMemory(error);
+    } catch (const std::exception& error) {
+        return std::string("cannot decode the JPEG picture: ") + error.what();
+    } catch (...) {
+        return "cannot decode the JPEG picture";
+    }
 }
 
 } // namespace
@@ -21,9 +35,14 @@ std::unique_ptr<TGraphic> CreateJpeg() {
 const TGraphicClass JpegClassA{"TJPEGImage", "jpeg;jpg", "JPEG Image File", &CreateJpeg};
 const TGraphicClass JpegClassB{"TJpegImage", "jpeg;jpg", "JPEG Image File", &CreateJpeg};
 
-// The decode uses this picture until it ends.
+Result<void, Raster::JpegError>
+TJPEGImage::PlatformDecoder(std::span<const std::uint8_t> file, Platform::RetainedPicture& picture,
+                            const Platform::RowsDecoded& rowsDecoded) {
+    return Platform::DecodeJpegInto(file, picture, rowsDecoded);
+}
+
 TJPEGImage::~TJPEGImage() {
-    if (FDecoding.valid()) FDecoding.wait();
+    if (FJob) FJob->Cancel();
 }
 
 bool TJPEGImage::ReadData(std::span<const std::uint8_t> data) {
@@ -31,64 +50,55 @@ bool TJPEGImage::ReadData(std::span<const std::uint8_t> data) {
     const std::uint32_t length = ReadLittleEndian<std::uint32_t>(data.data());
     // Exactly one file and nothing after it.
     if (length != data.size() - 4) return false;
-    // An earlier decode still uses the file and the pixels.
-    if (FDecoding.valid()) FDecoding.wait();
-    FFile.assign(data.begin() + 4, data.end());
-    // A file that is no JPEG still loads; it draws nothing.
-    if (auto header = Raster::ReadJpegHeader(FFile)) {
-        FHeader = std::move(header).Value();
-        ++FDecodeCount;
-        auto decode =
-            std::make_shared<std::packaged_task<Result<void, Raster::JpegError>()>>([this] {
-                auto decoded =
-                    Platform::DecodeJpegInto(FFile, FDecoded, [this](int rows) { Tell(rows); });
-                // The compressed bytes are no longer needed once the pixels exist.
-                std::vector<std::uint8_t>().swap(FFile);
-                {
-                    const std::lock_guard lock(FProgressLock);
-                    FDecodeEnded = true;
-                    FDecodeSound = static_cast<bool>(decoded);
-                }
-                FProgressed.notify_all();
-                return decoded;
-            });
-        FDecoding = decode->get_future();
-        Graphics::StartDecode([decode] { (*decode)(); });
+    // The earlier decode keeps its own file and pixels until it stops.
+    if (FJob) FJob->Cancel();
+    FJob.reset();
+    FDecoding.reset();
+    FHeader.reset();
+    FFailed = false;
+    FFailure.clear();
+    FDecodeCount = 0;
+    auto decoding = std::make_shared<Decoding>();
+    decoding->File.assign(data.begin() + 4, data.end());
+    auto header = Raster::ReadJpegHeader(decoding->File);
+    if (!header) {
+        Fail(std::string(Raster::JpegErrorText(header.Error())));
+        return true;
     }
+    FHeader = std::move(header).Value();
+    FDecoding = decoding;
+    ++FDecodeCount;
+    FJob = FJobs.Start([decoding, decoder = FDecoder](Graphics::Job& job) {
+        decoding->Outcome =
+            decoder(decoding->File, decoding->Picture, [&job](int rows) { return job.Tell(rows); });
+        // The compressed bytes are no longer needed once the pixels exist.
+        std::vector<std::uint8_t>().swap(decoding->File);
+    });
     return true;
 }
 
-void TJPEGImage::Tell(int rows) {
-    bool wanted = false;
-    {
-        const std::lock_guard lock(FProgressLock);
-        FRowsDecoded = rows;
-        wanted = rows >= FRowsWanted;
-    }
-    if (wanted) FProgressed.notify_all();
-}
-
-int TJPEGImage::WaitForRows(int rows) {
-    std::unique_lock lock(FProgressLock);
-    FRowsWanted = rows;
-    FProgressed.wait(lock, [&] { return FRowsDecoded >= rows || FDecodeEnded; });
-    return FRowsDecoded;
+void TJPEGImage::Fail(std::string why) {
+    FFailed = true;
+    FFailure = std::move(why);
+    // What a failed decode had written is of no use.
+    FDecoding.reset();
 }
 
 const Platform::RetainedPicture* TJPEGImage::Decoded() {
-    if (FDecoding.valid()) {
-        FDecodeFailed = !FDecoding.get();
-        // What a failed decode had written is of no use.
-        if (FDecodeFailed) FDecoded = Platform::RetainedPicture();
+    if (FJob) {
+        FJob->WaitForEnd();
+        const std::shared_ptr<Graphics::Job> job = std::exchange(FJob, nullptr);
+        if (const std::exception_ptr failure = job->Failure())
+            Fail(DescribeFailure(failure));
+        else if (!FDecoding->Outcome)
+            Fail(std::string(Raster::JpegErrorText(FDecoding->Outcome.Error())));
     }
-    return FHeader && !FDecodeFailed ? &FDecoded : nullptr;
+    return FFailed || !FDecoding ? nullptr : &FDecoding->Picture;
 }
 
 bool TJPEGImage::IsOpaque() {
-    if (!FHeader) return false;
-    if (!FDecoding.valid()) return !FDecodeFailed;
-    const std::lock_guard lock(FProgressLock);
-    return !FDecodeEnded || FDecodeSound;
+    if (FJob && FJob->Ended()) (void)Decoded();
+    return FHeader && !FFailed;
 }
 
 namespace {
@@ -118,7 +128,7 @@ void TJPEGImage::DrawAsDecoded(Graphics::Canvas& canvas, const TRect& rect,
     auto readFor = [&](int bottom) { return rowsRead[bottom - 1 - rect.Top]; };
     for (int top = area.Top; top < area.Bottom;) {
         int bottom = std::min(area.Bottom, top + BandRows);
-        const int decoded = WaitForRows(readFor(bottom));
+        const int decoded = FJob->WaitFor(readFor(bottom));
         if (decoded < readFor(bottom)) return;
         while (bottom < area.Bottom && readFor(bottom + 1) <= decoded)
             ++bottom;
@@ -128,11 +138,11 @@ void TJPEGImage::DrawAsDecoded(Graphics::Canvas& canvas, const TRect& rect,
 }
 
 void TJPEGImage::Draw(Graphics::Canvas& canvas, const TRect& rect) {
-    if (!FHeader || rect.IsEmpty() || canvas.Clip().Intersect(rect).IsEmpty()) return;
-    if (FDecoding.valid()) {
-        if (WaitForRows(0) >= 0)
+    if (!FHeader || FFailed || rect.IsEmpty() || canvas.Clip().Intersect(rect).IsEmpty()) return;
+    if (FJob) {
+        if (FJob->WaitFor(0) >= 0)
             std::visit([&](const auto& picture) { DrawAsDecoded(canvas, rect, picture); },
-                       FDecoded);
+                       FDecoding->Picture);
         // Damage found part way: what was drawn must not show, nor what lies beneath stay
         // unpainted where the picture was taken to cover it.
         if (!Decoded()) canvas.MarkUnfinished();

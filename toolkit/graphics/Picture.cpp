@@ -26,9 +26,9 @@ bool TPicture::SetData(std::span<const std::uint8_t> data) {
     const std::string_view className(reinterpret_cast<const char*>(data.data() + 1), nameLength);
     const std::span<const std::uint8_t> classData = data.subspan(1 + nameLength);
     FGraphic.reset();
-    const TGraphicClass* graphicClass = FClasses ? FClasses->Find(className) : nullptr;
+    const TGraphicClass* graphicClass = FClasses && FJobs ? FClasses->Find(className) : nullptr;
     if (!graphicClass) return true;
-    std::unique_ptr<TGraphic> graphic = graphicClass->Create();
+    std::unique_ptr<TGraphic> graphic = graphicClass->Create(*FJobs);
     if (!graphic->ReadData(classData)) return false;
     FGraphic = std::move(graphic);
     return true;

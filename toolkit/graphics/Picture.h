@@ -4,6 +4,7 @@
 // class writes; a class nobody registered leaves the picture empty, which is not an error.
 
 #include "toolkit/graphics/Canvas.h"
+#include "toolkit/graphics/Jobs.h"
 #include "toolkit/objects/Published.h"
 
 #include <memory>
@@ -23,13 +24,17 @@ public:
     virtual int Height() const = 0;
     // Whether drawing covers every pixel of the rectangle.
     virtual bool IsOpaque() = 0;
+    // Why the graphic draws nothing although it was given data (damaged data, found as it was
+    // read or drawn), once: empty when it draws, or when it has told already.
+    virtual std::string TakeFailure() = 0;
 };
 
 struct TGraphicClass {
     std::string_view ClassName;
     std::string_view Extensions; // "jpeg;jpg"
     std::string_view Description;
-    std::unique_ptr<TGraphic> (*Create)();
+    // The graphic does its slow work (a decode) as jobs on `jobs`.
+    std::unique_ptr<TGraphic> (*Create)(Graphics::JobPool& jobs);
 };
 
 // The picture classes one application's library has, by exact class name: each library
@@ -47,13 +52,16 @@ private:
 class TPicture : public TPersistent {
     FB_CLASS()
 public:
-    // `classes` must outlive the picture; without them every stored picture stays empty.
-    explicit TPicture(const TGraphicClasses* classes = nullptr) : FClasses(classes) {}
+    // Both must outlive the picture, or `jobs` end first; without them every stored picture
+    // stays empty.
+    TPicture(const TGraphicClasses* classes, Graphics::JobPool* jobs)
+        : FClasses(classes), FJobs(jobs) {}
 
     TGraphic* Graphic() const { return FGraphic.get(); }
     bool SetData(std::span<const std::uint8_t> data);
 
 private:
     const TGraphicClasses* FClasses;
+    Graphics::JobPool* FJobs;
     std::unique_ptr<TGraphic> FGraphic;
 };

@@ -19,9 +19,13 @@ TComponent::TComponent(TComponent* owner) : FOwner(owner) {
 }
 
 TComponent::~TComponent() {
+    DestroyComponents();
+    if (FOwner) std::erase(FOwner->FComponents, this);
+}
+
+void TComponent::DestroyComponents() {
     while (!FComponents.empty())
         delete FComponents.back();
-    if (FOwner) std::erase(FOwner->FComponents, this);
 }
 
 TComponent* TComponent::FindComponent(std::string_view name) const {

@@ -36,6 +36,9 @@ public:
     void SetName(std::string_view name) { FName = name; }
     const std::vector<TComponent*>& Components() const { return FComponents; }
     TComponent* FindComponent(std::string_view name) const;
+    // Frees what it owns, the last created first. A destructor that needs its owned components
+    // gone while its own members still exist calls it first.
+    void DestroyComponents();
 
     // Called while a description is read, before the component's own values are set: the
     // component it stands inside in the description. Controls take it as their parent.

@@ -209,6 +209,19 @@ constexpr TPropertyInfo Property(std::string_view name) {
     }
 }
 
+// A property that descriptions carry and nothing here uses: its value is checked as one of type
+// A would be, then dropped, so every description reads as it was written.
+template <typename A>
+constexpr TPropertyInfo IgnoredProperty(std::string_view name) {
+    return {name,
+            Published::KindOf<A>(),
+            Published::IdentsOf<A>(),
+            [](TObject&, const TPropertyArgument&) { return true; },
+            nullptr,
+            Published::MinOf<A>(),
+            Published::MaxOf<A>()};
+}
+
 template <typename>
 struct FieldTraits;
 template <typename C, typename F>

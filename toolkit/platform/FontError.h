@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace Text {
+namespace Platform {
 
 enum class FontErrorKind { SystemUnavailable, NoUsableFace };
 
@@ -13,4 +13,4 @@ struct FontError {
     std::string Message;
 };
 
-} // namespace Text
+} // namespace Platform

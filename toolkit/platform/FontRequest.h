@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace Text {
+namespace Platform {
 
 enum class Pitch { Default, Fixed, Variable };
 
@@ -62,8 +62,8 @@ struct FontRequest {
     bool Underline = false;
     bool StrikeOut = false;
     int Charset = Charset::Default;
-    Text::Pitch Pitch = Text::Pitch::Default;
-    Text::Quality Quality = Text::Quality::Default;
+    Platform::Pitch Pitch = Platform::Pitch::Default;
+    Platform::Quality Quality = Platform::Quality::Default;
 
     friend bool operator==(const FontRequest&, const FontRequest&) = default;
 };
@@ -74,4 +74,4 @@ struct TextExtent {
     friend bool operator==(const TextExtent&, const TextExtent&) = default;
 };
 
-} // namespace Text
+} // namespace Platform

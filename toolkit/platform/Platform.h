@@ -105,9 +105,12 @@ public:
     // Processes window messages until Quit.
     virtual void RunLoop() = 0;
     virtual void Quit() = 0;
-    // The one place an unhandled error reaches the user.
+    // The one place an unhandled error reaches the user; the program ends after it.
     // `title` is the application's, for a system that shows the message in a box of its own.
     virtual void ReportFatalError(std::string_view title, std::string_view message) = 0;
+    // An error the program goes on after, as the event loop reports one: at once, or where the
+    // report is a box of its own, once the loop is back between messages.
+    virtual void ReportError(std::string_view title, std::string_view message) = 0;
 };
 
 // Which window system a program wants first where a machine offers two (Linux: X11 and Wayland).
@@ -123,6 +126,11 @@ enum class WindowSystemPreference {
 // with status 1, since no program of ours can go on without it and a check at every caller
 // would be one more thing to forget.
 std::unique_ptr<Backend> CreateDefaultBackend(WindowSystemPreference preference);
+
+// Whether a window system that CreateDefaultBackend could use takes a connection, asked as
+// cheaply as a socket's connect: work that only a connected program needs may start beside the
+// connection then, and never starts for a program that ends for want of one.
+bool WindowSystemAnswers();
 
 // Window icons are stored as one blob: for each image a 32-bit little-endian width and height,
 // then that many 32-bit little-endian pixels 0xAARRGGBB (straight alpha, rows top to bottom),
@@ -152,14 +160,14 @@ public:
 };
 
 // The best installed match for the request: it fails only where no font at all can be opened.
-Result<std::unique_ptr<FontFace>, Text::FontError> OpenFontFace(const Text::FontRequest& request);
+Result<std::unique_ptr<FontFace>, FontError> OpenFontFace(const FontRequest& request);
 
 // Every use of the faces and the system's font machinery holds this lock.
 std::unique_lock<std::mutex> LockFonts();
 
-// Starts what the first face will need on a worker thread, so that it overlaps the program's
-// other start-up work; the first OpenFontFace waits for it. Idempotent.
-void StartFontSystem();
+// Starts what the first face will need, on the calling thread; once per process, and an
+// OpenFontFace meanwhile waits for it. On a worker it overlaps the program's other start-up work.
+void WarmUpFonts();
 
 // --- The JPEG decoder -----------------------------------------------------------------------
 
@@ -180,8 +188,9 @@ DecodeJpegToKeep(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels = 
 
 // Told on the decoding thread how many rows of the picture, from the top, are final: 0 once the
 // picture's kind and storage are set, then more as bands are done, and all of them only once the
-// whole file has proved sound.
-using RowsDecoded = std::function<void(int rows)>;
+// whole file has proved sound. It answers whether the rest is still wanted; the decode stops
+// with JpegError::Stopped when it is not.
+using RowsDecoded = std::function<bool(int rows)>;
 
 // As DecodeJpegToKeep, into `picture`, telling its progress, so that another thread may draw the
 // rows it has been told of while the rest decodes. On an error the rows told stay as they are.

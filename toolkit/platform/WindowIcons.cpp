@@ -1,4 +1,4 @@
-#include "toolkit/objects/LittleEndian.h"
+#include "toolkit/objects/ByteOrder.h"
 #include "toolkit/platform/Platform.h"
 
 namespace Platform {

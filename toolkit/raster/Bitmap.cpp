@@ -5,6 +5,11 @@
 
 namespace Raster {
 
+std::string OutOfMemory(const std::bad_alloc& error) {
+    if (const auto* bitmap = dynamic_cast<const BitmapError*>(&error)) return bitmap->what();
+    return "out of memory";
+}
+
 Bitmap Bitmap::Uninitialized(int width, int height) {
     const std::string size = std::to_string(width) + 'x' + std::to_string(height);
     if (width < 0 || height < 0 || width > MaxBitmapSide || height > MaxBitmapSide)

@@ -26,6 +26,9 @@ private:
     std::string FMessage;
 };
 
+// The one line an allocation that failed is reported with: a bitmap says which one.
+std::string OutOfMemory(const std::bad_alloc& error);
+
 class Bitmap {
 public:
     Bitmap() = default;

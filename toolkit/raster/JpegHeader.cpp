@@ -1,8 +1,8 @@
 #include "toolkit/raster/JpegHeader.h"
 
+#include "toolkit/objects/ByteOrder.h"
 #include "toolkit/raster/Bitmap.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -24,6 +24,8 @@ std::string_view JpegErrorText(JpegError error) {
         return "the JPEG picture has too many pixels";
     case JpegError::Corrupt:
         return "the JPEG data is corrupt";
+    case JpegError::Stopped:
+        return "the JPEG decode was stopped";
     }
     return "unknown JPEG error";
 }
@@ -47,20 +49,9 @@ enum Marker : std::uint8_t {
     Dqt = 0xDB,
     Dri = 0xDD,
     App0 = 0xE0,
-    App1 = 0xE1,
     App15 = 0xEF,
     Com = 0xFE,
 };
-
-std::uint16_t BigEndian16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] << 8 | p[1]);
-}
-
-bool StartsWith(std::span<const std::uint8_t> data, std::string_view prefix) {
-    return data.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), data.begin(),
-                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
-}
 
 // Segments that may come before the frame header and carry nothing the frame needs.
 bool IsSkippedSegment(std::uint8_t marker) {
@@ -73,19 +64,6 @@ bool IsUnsupportedFrame(std::uint8_t marker) {
            (marker >= Sof9Arithmetic && marker <= Sof11) || (marker >= Sof13 && marker <= Sof15);
 }
 
-void ReadApp0(std::span<const std::uint8_t> payload, JpegInfo& info) {
-    constexpr std::string_view Id{"JFIF\0", 5};
-    if (info.Jfif || payload.size() < 14 || !StartsWith(payload, Id)) return;
-    info.Jfif = JfifInfo{payload[5], payload[6], static_cast<JpegDensityUnit>(payload[7]),
-                         BigEndian16(&payload[8]), BigEndian16(&payload[10])};
-}
-
-void ReadApp1(std::span<const std::uint8_t> payload, JpegInfo& info) {
-    constexpr std::string_view Id{"Exif\0\0", 6};
-    if (info.ExifSegmentLength == 0 && StartsWith(payload, Id))
-        info.ExifSegmentLength = static_cast<std::uint16_t>(payload.size() + 2);
-}
-
 Result<JpegInfo, JpegError> ReadFrame(std::uint8_t marker, std::span<const std::uint8_t> payload,
                                       JpegInfo info) {
     if (payload.size() < 6) return JpegError::BadMarker;
@@ -93,8 +71,8 @@ Result<JpegInfo, JpegError> ReadFrame(std::uint8_t marker, std::span<const std::
     if (payload.size() != 6 + 3 * componentCount || componentCount == 0)
         return JpegError::BadMarker;
     if (payload[0] != 8) return JpegError::Unsupported;
-    info.Height = BigEndian16(&payload[1]);
-    info.Width = BigEndian16(&payload[3]);
+    info.Height = ReadBigEndian<std::uint16_t>(&payload[1]);
+    info.Width = ReadBigEndian<std::uint16_t>(&payload[3]);
     if (info.Width == 0 || info.Height == 0) return JpegError::ZeroSize;
     if (componentCount != 1 && componentCount != 3) return JpegError::Unsupported;
     info.Progressive = marker == Sof2Progressive;
@@ -131,15 +109,13 @@ Result<JpegInfo, JpegError> ReadJpegHeader(std::span<const std::uint8_t> bytes) 
         if (!isFrame && !IsSkippedSegment(marker)) return JpegError::BadMarker;
 
         if (bytes.size() - position < 2) return JpegError::Truncated;
-        const std::uint16_t length = BigEndian16(&bytes[position]);
+        const std::uint16_t length = ReadBigEndian<std::uint16_t>(&bytes[position]);
         if (length < 2) return JpegError::BadMarker;
         if (bytes.size() - position < length) return JpegError::Truncated;
         const auto payload = bytes.subspan(position + 2, length - 2u);
         position += length;
 
         if (isFrame) return ReadFrame(marker, payload, std::move(info));
-        if (marker == App0) ReadApp0(payload, info);
-        if (marker == App1) ReadApp1(payload, info);
     }
 }
 

@@ -5,7 +5,6 @@
 #include "toolkit/objects/Result.h"
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -20,20 +19,10 @@ enum class JpegError {
     Unsupported, // valid, but not 8-bit Huffman-coded grey or three-component colour
     TooLarge,    // more pixels than the caller allows, or a side beyond any bitmap
     Corrupt,     // the codec found the tables or the coded data broken
+    Stopped,     // whoever wanted the picture stopped its decode
 };
 
 std::string_view JpegErrorText(JpegError error);
-
-// Any other value in a file is kept as it was read.
-enum class JpegDensityUnit : std::uint8_t { AspectOnly = 0, PerInch = 1, PerCentimetre = 2 };
-
-struct JfifInfo {
-    std::uint8_t MajorVersion = 0;
-    std::uint8_t MinorVersion = 0;
-    JpegDensityUnit Units = JpegDensityUnit::AspectOnly;
-    std::uint16_t XDensity = 0;
-    std::uint16_t YDensity = 0;
-};
 
 struct JpegComponent {
     std::uint8_t Id = 0;
@@ -47,9 +36,6 @@ struct JpegInfo {
     bool Progressive = false;
     // One component is grey, three are colour.
     std::vector<JpegComponent> Components;
-    std::optional<JfifInfo> Jfif;
-    // The length field of the first Exif APP1 segment (it counts itself), 0 if there is none.
-    std::uint16_t ExifSegmentLength = 0;
 };
 
 // Walks the markers up to the frame header, checking every length against the bytes left.

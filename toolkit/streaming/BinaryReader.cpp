@@ -300,13 +300,11 @@ private:
     }
 
     StreamError Fail(ErrorKind kind, std::size_t offset, std::string detail) {
-        StreamError error;
-        error.Kind = kind;
-        error.Detail = std::move(detail);
-        error.Offset = offset;
-        error.ComponentPath = ComponentPath(FPath);
-        error.Property = FProperty;
-        return error;
+        return {.Kind = kind,
+                .Detail = std::move(detail),
+                .Offset = offset,
+                .ComponentPath = ComponentPath(FPath),
+                .Property = FProperty};
     }
 
     ByteReader FReader;

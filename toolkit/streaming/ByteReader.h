@@ -2,7 +2,7 @@
 // A cursor over bytes that never reads past the end: every read says whether the bytes were
 // there, and the caller turns a "no" into an error that knows the context.
 
-#include "toolkit/objects/LittleEndian.h"
+#include "toolkit/objects/ByteOrder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #pragma once
-// The x87 80-bit float as stored in streams: kept as its 10 bytes, converted without the
-// host's long double (which is 64 bits on some compilers and 128 on others).
+// The x87 80-bit float as stored in streams: kept as its 10 bytes, read as its parts and as the
+// nearest double without the host's long double (which is 64 bits on some compilers and 128 on
+// others). Writing one is the converter's (toolkit/converter/ExtendedEncoding.h).
 
 #include <array>
 #include <cstdint>
@@ -24,16 +25,8 @@ struct ExtendedParts {
 ExtendedParts SplitExtended(const ExtendedBytes& bytes);
 // Exponent of the lowest mantissa bit, for any encoding below infinity.
 int LowBitExponent(const ExtendedParts& parts);
-ExtendedBytes JoinExtended(const ExtendedParts& parts);
-
-bool IsFinite(const ExtendedBytes& bytes);
-// The standard encoding of the same value: unnormal and pseudo-denormal encodings (those whose
-// integer bit disagrees with the exponent) are normalised exactly; other values are unchanged.
-ExtendedBytes Canonical(const ExtendedBytes& bytes);
 
 // Nearest double, ties to even; overflow gives infinity.
 double ExtendedToDouble(const ExtendedBytes& bytes);
-// Exact: every double is an 80-bit value.
-ExtendedBytes DoubleToExtended(double value);
 
 } // namespace Streaming

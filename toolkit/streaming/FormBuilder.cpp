@@ -213,15 +213,15 @@ private:
     template <typename Where>
     static StreamError Fail(ErrorKind kind, std::string detail, const Where& where,
                             const std::string& path) {
-        StreamError error;
-        error.Kind = kind;
-        error.Detail = std::move(detail);
-        error.Offset = where.Offset;
-        error.Line = where.Line;
-        error.Column = where.Column;
-        error.ComponentPath = path;
-        if constexpr (std::is_same_v<Where, Property>) error.Property = where.Name;
-        return error;
+        std::string property;
+        if constexpr (std::is_same_v<Where, Property>) property = where.Name;
+        return {.Kind = kind,
+                .Detail = std::move(detail),
+                .Offset = where.Offset,
+                .ComponentPath = path,
+                .Property = std::move(property),
+                .Line = where.Line,
+                .Column = where.Column};
     }
 
     TComponent& FRoot;

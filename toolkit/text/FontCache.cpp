@@ -1,8 +1,7 @@
 // Fonts are opened once per request and shared, on every platform.
 
-#include "toolkit/text/Font.h"
+#include "toolkit/text/TextFont.h"
 
-#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -12,7 +11,7 @@ namespace Text {
 namespace {
 
 struct FontRequestHash {
-    std::size_t operator()(const FontRequest& request) const {
+    std::size_t operator()(const Platform::FontRequest& request) const {
         std::size_t hash = std::hash<std::string>{}(request.Face);
         for (const int part : {request.Height, int{request.Bold}, int{request.Italic},
                                int{request.Underline}, int{request.StrikeOut}, request.Charset,
@@ -24,8 +23,10 @@ struct FontRequestHash {
 
 } // namespace
 
-Result<std::shared_ptr<const Font>, FontError> Font::TryOpen(const FontRequest& request) {
-    static std::unordered_map<FontRequest, std::shared_ptr<const Font>, FontRequestHash> opened;
+Result<std::shared_ptr<const Font>, Platform::FontError>
+Font::TryOpen(const Platform::FontRequest& request) {
+    static std::unordered_map<Platform::FontRequest, std::shared_ptr<const Font>, FontRequestHash>
+        opened;
     const auto lock = Platform::LockFonts();
     if (auto found = opened.find(request); found != opened.end()) return found->second;
     std::unique_ptr<Platform::FontFace> face = TRY(Platform::OpenFontFace(request));
@@ -34,13 +35,7 @@ Result<std::shared_ptr<const Font>, FontError> Font::TryOpen(const FontRequest& 
     return font;
 }
 
-std::shared_ptr<const Font> Font::Open(const FontRequest& request) {
-    auto font = TryOpen(request);
-    if (font) return std::move(font).Value();
-    static std::once_flag reported;
-    std::call_once(reported, [&] {
-        std::fprintf(stderr, "no font to draw text with: %s\n", font.Error().Message.c_str());
-    });
+std::shared_ptr<const Font> Font::StandIn(const Platform::FontRequest& request) {
     return std::shared_ptr<const Font>(new Font(request, nullptr));
 }
 

@@ -27,11 +27,11 @@
 
 namespace {
 
-using namespace Streaming;
+using namespace Converter;
 
 struct Options {
     bool Compile = false;
-    std::optional<Dialect> Language;
+    std::optional<Streaming::Dialect> Dialect;
     bool FormFile = false;
     std::vector<std::string> References;
     std::string Input, Output;
@@ -53,9 +53,9 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
         if (argument == "--dialect" && i + 1 < argc) {
             std::string_view name = argv[++i];
             if (name == "a" || name == "A")
-                options.Language = Dialect::A;
+                options.Dialect = Dialect::A;
             else if (name == "b" || name == "B")
-                options.Language = Dialect::B;
+                options.Dialect = Dialect::B;
             else
                 return std::nullopt;
         } else if (argument == "--form-file" && options.Compile) {
@@ -68,7 +68,7 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
             files.emplace_back(argument);
         }
     }
-    if (!options.Language || files.size() != 2) return std::nullopt;
+    if (!options.Dialect || files.size() != 2) return std::nullopt;
     options.Input = files[0];
     options.Output = files[1];
     return options;
@@ -99,9 +99,9 @@ int Compile(const Options& options, const std::string& text) {
         if (!file) return FileReadError{std::move(file).Error().Reason};
         return std::move(file).Value();
     };
-    auto tree = ParseText(text, options.Input, *options.Language, &reader);
+    auto tree = ParseText(text, options.Input, *options.Dialect, &reader);
     if (!tree) return Fail(tree.Error().Message());
-    std::vector<std::uint8_t> stream = WriteStream(tree.Value(), *options.Language);
+    std::vector<std::uint8_t> stream = WriteStream(tree.Value(), *options.Dialect);
     if (options.FormFile) stream = WriteFormFile(tree.Value().ClassName, stream);
     return Write(options.Output, {reinterpret_cast<const char*>(stream.data()), stream.size()});
 }
@@ -180,7 +180,7 @@ std::string ReadsBack(const std::string& text, std::span<const std::uint8_t> str
 int Decompile(const Options& options, const std::string& bytes) {
     std::span<const std::uint8_t> view(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                        bytes.size());
-    auto tree = ReadFormOrStream(view, *options.Language);
+    auto tree = ReadFormOrStream(view, *options.Dialect);
     if (!tree) return Fail(options.Input + ": " + tree.Error().Message());
     std::vector<FileReference> references;
     for (const std::string& path : options.References) {
@@ -191,10 +191,10 @@ int Decompile(const Options& options, const std::string& bytes) {
     std::vector<const ObjectRecord*> path;
     if (std::string problem = UnwritableName(tree.Value(), path); !problem.empty())
         return Fail(options.Input + ": the text form cannot spell the " + problem);
-    const std::string text = FormatText(tree.Value(), *options.Language, references);
+    const std::string text = FormatText(tree.Value(), *options.Dialect, references);
     const std::span<const std::uint8_t> stream =
         IsFormFile(view) ? ReadFormFile(view).Value().Stream : view;
-    if (auto problem = ReadsBack(text, stream, *options.Language, references); !problem.empty())
+    if (auto problem = ReadsBack(text, stream, *options.Dialect, references); !problem.empty())
         return Fail(options.Input + ": has no text form that compiles back to it: " + problem);
     return Write(options.Output, text);
 }

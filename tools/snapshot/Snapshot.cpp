@@ -103,12 +103,15 @@ int main(int argc, char** argv) {
             shown->Click(click);
         shown->PaintPending();
     } catch (const std::bad_alloc& error) {
-        std::fprintf(stderr, "%s\n", OutOfMemory(error).c_str());
+        std::fprintf(stderr, "%s\n", Raster::OutOfMemory(error).c_str());
         return 1;
     }
     const Platform::Offscreen::OffscreenWindow& window = *shown;
 
     if (!options->Out.empty() && !WritePng(window.Surface(), options->Out)) return 1;
+    // A label that draws nothing keeps its size unmeasured in the window; what is printed is the
+    // size it has once measured.
+    label.Value()->SettleSize({});
     const TRect& r = label.Value()->BoundsRect();
     std::printf("caption: %s\nlabel: %d,%d %dx%d\nclient: %dx%d\n",
                 label.Value()->Caption().ToUtf8().c_str(), r.Left, r.Top, r.Width(), r.Height(),

@@ -27,8 +27,11 @@ std::unique_ptr<Backend> CreateDefaultBackend(WindowSystemPreference preference)
         if (backend) return std::move(backend).Value();
         failures += (failures.empty() ? "" : "; ") + backend.Error();
     }
-    WriteErrorLine(failures);
-    std::exit(1);
+    EndWithErrorLine(failures);
+}
+
+bool WindowSystemAnswers() {
+    return X11::DisplayAnswers() || Wayland::DisplayAnswers();
 }
 
 } // namespace Platform

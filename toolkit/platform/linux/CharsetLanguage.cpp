@@ -2,7 +2,7 @@
 
 #include "toolkit/platform/FontRequest.h"
 
-namespace Text {
+namespace Platform {
 
 std::string_view LanguageForCharset(int charset) {
     switch (charset) {
@@ -41,4 +41,4 @@ std::string_view LanguageForCharset(int charset) {
     }
 }
 
-} // namespace Text
+} // namespace Platform

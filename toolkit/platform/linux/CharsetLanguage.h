@@ -3,10 +3,10 @@
 
 #include <string_view>
 
-namespace Text {
+namespace Platform {
 
 // The fontconfig language that stands for a Windows character set, or "" where a character set
 // names no language (DEFAULT, SYMBOL, OEM, unknown ids).
 std::string_view LanguageForCharset(int charset);
 
-} // namespace Text
+} // namespace Platform

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace Platform {
@@ -12,6 +13,27 @@ void WriteErrorLine(std::string_view message) {
         line += (c == '\n' || c == '\r') ? ' ' : c;
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+void EndWithErrorLine(std::string_view message) {
+    WriteErrorLine(message);
+    std::fflush(stdout);
+    std::_Exit(1);
+}
+
+namespace {
+
+// Only the user-interface thread runs window-system callbacks.
+std::string RecordedError;
+
+} // namespace
+
+void RecordFatalError(std::string_view message) {
+    if (RecordedError.empty()) RecordedError = message;
+}
+
+void EndIfErrorRecorded() {
+    if (!RecordedError.empty()) EndWithErrorLine(RecordedError);
 }
 
 } // namespace Platform

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace Text {
+namespace Platform {
 
 namespace {
 
@@ -84,4 +84,4 @@ SizedFace* FaceChain::OpenFallback(const FontQuery::Candidate& candidate) {
     return face;
 }
 
-} // namespace Text
+} // namespace Platform

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace Text {
+namespace Platform {
 
 class FaceChain {
 public:
@@ -37,4 +37,4 @@ private:
     std::unordered_map<char32_t, SizedFace*> FChosen;
 };
 
-} // namespace Text
+} // namespace Platform

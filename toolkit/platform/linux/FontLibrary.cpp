@@ -5,7 +5,7 @@
 
 #include <fontconfig/fontconfig.h>
 
-namespace Text {
+namespace Platform {
 
 namespace {
 
@@ -40,13 +40,12 @@ Result<FT_Library, FontError> SharedFreeType() {
     return libraries.FreeType;
 }
 
-} // namespace Text
+} // namespace Platform
 
 // fontconfig reads dozens of configuration and cache files before it answers its first query,
-// and HarfBuzz is loaded after them; the thread only starts the libraries, and SharedFreeType's
-// first caller waits for it to end. Joined when the program ends, should it end that soon.
-void Platform::StartFontSystem() {
-    static std::jthread warmUp = StartWorker([] { (void)Text::SharedFreeType(); });
+// and HarfBuzz is loaded after them; SharedFreeType's other callers wait for the first.
+void Platform::WarmUpFonts() {
+    (void)SharedFreeType();
 }
 
 std::unique_lock<std::mutex> Platform::LockFonts() {

@@ -8,7 +8,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-namespace Text {
+namespace Platform {
 
 // Starts both libraries the first time; later calls return the same library or the same error.
 Result<FT_Library, FontError> SharedFreeType();
@@ -16,4 +16,4 @@ Result<FT_Library, FontError> SharedFreeType();
 // Platform::LockFonts() also serialises FreeType, which lets one thread at a time use a
 // library and its faces.
 
-} // namespace Text
+} // namespace Platform

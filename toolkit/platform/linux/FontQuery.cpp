@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace Text {
+namespace Platform {
 
 namespace {
 
@@ -101,4 +101,4 @@ const std::vector<FontQuery::Candidate>& FontQuery::Ranked() const {
     return FRanked;
 }
 
-} // namespace Text
+} // namespace Platform

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace Text {
+namespace Platform {
 
 // A face file as fontconfig would have it rendered: synthetic bold or slant where the family has
 // no such face.
@@ -47,4 +47,4 @@ private:
     mutable std::vector<Candidate> FRanked;
 };
 
-} // namespace Text
+} // namespace Platform

@@ -15,8 +15,8 @@ namespace Platform {
 
 namespace {
 
-hb_language_t LanguageOf(const Text::FontRequest& request) {
-    const std::string_view language = Text::LanguageForCharset(request.Charset);
+hb_language_t LanguageOf(const FontRequest& request) {
+    const std::string_view language = LanguageForCharset(request.Charset);
     return language.empty()
                ? HB_LANGUAGE_INVALID
                : hb_language_from_string(language.data(), static_cast<int>(language.size()));
@@ -24,7 +24,7 @@ hb_language_t LanguageOf(const Text::FontRequest& request) {
 
 class FreeTypeFace final : public FontFace {
 public:
-    FreeTypeFace(const Text::FontRequest& request, std::unique_ptr<Text::FaceChain> faces)
+    FreeTypeFace(const FontRequest& request, std::unique_ptr<FaceChain> faces)
         : FFaces(std::move(faces)), FLanguage(LanguageOf(request)), FUnderline(request.Underline),
           FStrikeOut(request.StrikeOut) {}
 
@@ -34,21 +34,19 @@ public:
     std::string_view File() const override { return FFaces->Primary().Source().File; }
 
     int Measure(std::u32string_view text) const override {
-        return Text::LayOutLine(*FFaces, text, FLanguage, [](const Text::PlacedGlyph&) {});
+        return LayOutLine(*FFaces, text, FLanguage, [](const PlacedGlyph&) {});
     }
 
     void Draw(Raster::Bitmap& target, const TRect& clip, TPoint origin, std::u32string_view text,
               std::uint32_t rgb) const override {
         const int baseline = origin.Y + Ascent();
-        const int width =
-            Text::LayOutLine(*FFaces, text, FLanguage, [&](const Text::PlacedGlyph& placed) {
-                const Text::GlyphImage& glyph = placed.Face->Glyph(placed.Index);
-                Raster::BlendCoverage(
-                    target, clip,
-                    {origin.X + placed.X + glyph.Left, baseline - placed.Y - glyph.Top}, glyph.Mask,
-                    rgb);
-            });
-        const Text::LineMetrics& metrics = FFaces->Line();
+        const int width = LayOutLine(*FFaces, text, FLanguage, [&](const PlacedGlyph& placed) {
+            const GlyphImage& glyph = placed.Face->Glyph(placed.Index);
+            Raster::BlendCoverage(
+                target, clip, {origin.X + placed.X + glyph.Left, baseline - placed.Y - glyph.Top},
+                glyph.Mask, rgb);
+        });
+        const LineMetrics& metrics = FFaces->Line();
         if (FUnderline)
             Raster::FillOpaque(target, clip,
                                TRect::FromBounds(origin.X, baseline + metrics.UnderlineTop, width,
@@ -63,7 +61,7 @@ public:
 
 private:
     // Glyph caches and fallback faces fill in as text comes, under LockFonts().
-    std::unique_ptr<Text::FaceChain> FFaces;
+    std::unique_ptr<FaceChain> FFaces;
     hb_language_t FLanguage;
     bool FUnderline;
     bool FStrikeOut;
@@ -71,8 +69,8 @@ private:
 
 } // namespace
 
-Result<std::unique_ptr<FontFace>, Text::FontError> OpenFontFace(const Text::FontRequest& request) {
-    std::unique_ptr<Text::FaceChain> faces = TRY(Text::FaceChain::Open(request));
+Result<std::unique_ptr<FontFace>, FontError> OpenFontFace(const FontRequest& request) {
+    std::unique_ptr<FaceChain> faces = TRY(FaceChain::Open(request));
     return std::unique_ptr<FontFace>(std::make_unique<FreeTypeFace>(request, std::move(faces)));
 }
 

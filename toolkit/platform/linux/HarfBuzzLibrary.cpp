@@ -28,7 +28,7 @@
 
 FB_HARFBUZZ_FUNCTIONS(FB_LAZY_FUNCTION)
 
-namespace Text {
+namespace Platform {
 
 namespace {
 
@@ -42,4 +42,4 @@ const std::string& LoadHarfBuzz() {
     return missing;
 }
 
-} // namespace Text
+} // namespace Platform

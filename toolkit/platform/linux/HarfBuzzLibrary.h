@@ -6,9 +6,9 @@
 
 #include <string>
 
-namespace Text {
+namespace Platform {
 
 // Loads HarfBuzz once. Empty when it is there; else one line naming what is missing.
 const std::string& LoadHarfBuzz();
 
-} // namespace Text
+} // namespace Platform

@@ -97,7 +97,8 @@ void AllocatePlane(Plane& plane, const jpeg_decompress_struct& codec,
 
 // The codec's own planes, each iMCU row (16 rows of luma, 8 of chroma) at a time, each told as
 // it is done.
-void ReadPlanes(jpeg_decompress_struct& codec, YCbCrPicture& picture,
+// False when the rest was no longer wanted.
+bool ReadPlanes(jpeg_decompress_struct& codec, YCbCrPicture& picture,
                 const RowsDecoded& rowsDecoded) {
     codec.out_color_space = JCS_YCbCr;
     codec.raw_data_out = TRUE;
@@ -107,7 +108,7 @@ void ReadPlanes(jpeg_decompress_struct& codec, YCbCrPicture& picture,
     AllocatePlane(picture.Y, codec, codec.comp_info[0], width, height);
     AllocatePlane(picture.Cb, codec, codec.comp_info[1], (width + 1) / 2, (height + 1) / 2);
     AllocatePlane(picture.Cr, codec, codec.comp_info[2], (width + 1) / 2, (height + 1) / 2);
-    rowsDecoded(0);
+    if (!rowsDecoded(0)) return false;
     constexpr int LumaRows = 2 * DCTSIZE;
     while (codec.output_scanline < codec.output_height) {
         const int first = static_cast<int>(codec.output_scanline);
@@ -124,9 +125,10 @@ void ReadPlanes(jpeg_decompress_struct& codec, YCbCrPicture& picture,
         JSAMPARRAY planes[3] = {luma, blue, red};
         jpeg_read_raw_data(&codec, planes, LumaRows);
         // The last band is told only once the codec has checked the end of the data.
-        if (first + LumaRows < height) rowsDecoded(first + LumaRows);
+        if (first + LumaRows < height && !rowsDecoded(first + LumaRows)) return false;
     }
     jpeg_finish_decompress(&codec);
+    return true;
 }
 
 void ReadPixels(jpeg_decompress_struct& codec, Bitmap& bitmap);
@@ -147,13 +149,15 @@ bool DecodeInto(Decompressor& decompressor, std::span<const std::uint8_t> bytes,
         decompressor.Trap.Error = JpegError::TooLarge;
         return false;
     }
+    bool wanted = true;
     if (planesWanted && HasPlanes420(codec)) {
-        ReadPlanes(codec, picture.emplace<YCbCrPicture>(), rowsDecoded);
+        wanted = ReadPlanes(codec, picture.emplace<YCbCrPicture>(), rowsDecoded);
     } else {
         ReadPixels(codec, picture.emplace<Bitmap>());
-        rowsDecoded(0);
+        wanted = rowsDecoded(0);
     }
-    return true;
+    if (!wanted) decompressor.Trap.Error = JpegError::Stopped;
+    return wanted;
 }
 
 void ReadPixels(jpeg_decompress_struct& codec, Bitmap& bitmap) {
@@ -185,7 +189,9 @@ Result<void, JpegError> Decode(std::span<const std::uint8_t> bytes, std::uint64_
     return {};
 }
 
-void Unwatched(int) {}
+bool Unwatched(int) {
+    return true;
+}
 
 } // namespace
 
@@ -206,7 +212,7 @@ Result<void, JpegError> DecodeJpegInto(std::span<const std::uint8_t> bytes,
                                        RetainedPicture& picture, const RowsDecoded& rowsDecoded,
                                        std::uint64_t maxPixels) {
     TRY(Decode(bytes, maxPixels, true, picture, rowsDecoded));
-    rowsDecoded(std::visit([](const auto& decoded) { return decoded.Height(); }, picture));
+    (void)rowsDecoded(std::visit([](const auto& decoded) { return decoded.Height(); }, picture));
     return {};
 }
 

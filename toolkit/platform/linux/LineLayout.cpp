@@ -2,7 +2,7 @@
 
 #include <memory>
 
-namespace Text {
+namespace Platform {
 
 namespace {
 
@@ -141,4 +141,4 @@ int LayOutLine(FaceChain& faces, std::u32string_view text, hb_language_t languag
     return width;
 }
 
-} // namespace Text
+} // namespace Platform

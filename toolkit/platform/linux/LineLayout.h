@@ -7,7 +7,7 @@
 #include <functional>
 #include <string_view>
 
-namespace Text {
+namespace Platform {
 
 struct PlacedGlyph {
     SizedFace* Face = nullptr;
@@ -24,4 +24,4 @@ struct PlacedGlyph {
 int LayOutLine(FaceChain& faces, std::u32string_view text, hb_language_t language,
                const std::function<void(const PlacedGlyph&)>& place);
 
-} // namespace Text
+} // namespace Platform

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Text {
+namespace Platform {
 
 namespace {
 
@@ -67,4 +67,4 @@ LineMetrics MeasureLine(FT_Face face, int height) {
     return line;
 }
 
-} // namespace Text
+} // namespace Platform

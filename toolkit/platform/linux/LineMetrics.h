@@ -6,7 +6,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-namespace Text {
+namespace Platform {
 
 struct LineMetrics {
     FT_F26Dot6 Em = 0; // em size in 1/64 pixel
@@ -22,4 +22,4 @@ struct LineMetrics {
 // `height` as in FontRequest::Height; zero means -DefaultEmPixels.
 LineMetrics MeasureLine(FT_Face face, int height);
 
-} // namespace Text
+} // namespace Platform

@@ -9,7 +9,7 @@
 #include <hb-ft.h>
 #include <utility>
 
-namespace Text {
+namespace Platform {
 
 namespace {
 
@@ -97,4 +97,4 @@ const GlyphImage& SizedFace::Glyph(unsigned index) {
     return FGlyphs.emplace(index, std::move(image)).first->second;
 }
 
-} // namespace Text
+} // namespace Platform

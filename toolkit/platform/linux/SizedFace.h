@@ -13,7 +13,7 @@
 #include <optional>
 #include <unordered_map>
 
-namespace Text {
+namespace Platform {
 
 struct GlyphImage {
     int Left = 0; // from the pen position to the mask's left edge
@@ -61,4 +61,4 @@ private:
     std::unordered_map<unsigned, GlyphImage> FGlyphs;
 };
 
-} // namespace Text
+} // namespace Platform

@@ -31,6 +31,7 @@ void OffscreenWindow::SetClientSize(TSize client) {
 
 void OffscreenWindow::Invalidate(const TRect& rect) {
     FDamage = FDamage.Union(rect.Intersect(FSurface.Bounds()));
+    ++FInvalidations;
 }
 
 void OffscreenWindow::Press(Platform::MouseButton button, TPoint at) {
@@ -80,6 +81,11 @@ void OffscreenBackend::RunLoop() {
 
 void OffscreenBackend::ReportFatalError(std::string_view /*title*/, std::string_view message) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+}
+
+void OffscreenBackend::ReportError(std::string_view title, std::string_view message) {
+    FErrors.emplace_back(message);
+    ReportFatalError(title, message);
 }
 
 } // namespace Platform::Offscreen

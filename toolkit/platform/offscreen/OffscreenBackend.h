@@ -1,11 +1,14 @@
 #pragma once
 // The headless backend: a window is a Bitmap in memory, and input is whatever a test or the
 // snapshot tool feeds it. Supports: client size, caption, placement request, damage merged
-// into one rectangle and painted on demand, mouse capture state, DPI changes, close requests.
+// into one rectangle and painted on demand, mouse capture state, DPI changes, close requests,
+// errors kept as they are reported.
 // Always built, so the board can be loaded, clicked and read without a display.
 
+#include "toolkit/objects/Scaling.h"
 #include "toolkit/platform/Platform.h"
 
+#include <string>
 #include <vector>
 
 namespace Platform::Offscreen {
@@ -30,6 +33,8 @@ public:
     bool Shown() const { return FShown; }
     bool MouseCaptured() const { return FCaptured; }
     const TRect& PendingDamage() const { return FDamage; }
+    // How many times a repaint was asked for since the window was made.
+    int Invalidations() const { return FInvalidations; }
 
     // Input as a user would give it; each is followed by the repaint it caused.
     void Press(Platform::MouseButton button, TPoint at);
@@ -51,13 +56,14 @@ private:
     std::optional<TPoint> FPosition;
     Raster::Bitmap FSurface;
     TRect FDamage;
+    int FInvalidations = 0;
     bool FShown = false;
     bool FCaptured = false;
 };
 
 class OffscreenBackend final : public Platform::Backend {
 public:
-    explicit OffscreenBackend(int dpi = 96, bool visualStyles = true)
+    explicit OffscreenBackend(int dpi = Scaling::DefaultDpi, bool visualStyles = true)
         : FDpi(dpi), FVisualStyles(visualStyles) {}
 
     std::unique_ptr<Platform::Window> CreateWindow(const Platform::WindowParams& params,
@@ -68,10 +74,14 @@ public:
     void RunLoop() override;
     void Quit() override { FQuitRequested = true; }
     void ReportFatalError(std::string_view title, std::string_view message) override;
+    // Also kept, for a test to read.
+    void ReportError(std::string_view title, std::string_view message) override;
 
     bool QuitRequested() const { return FQuitRequested; }
     // The windows created so far, in order; they live as long as their forms.
     const std::vector<OffscreenWindow*>& Windows() const { return FWindows; }
+    // Every error reported so far, in order.
+    const std::vector<std::string>& Errors() const { return FErrors; }
 
 private:
     friend class OffscreenWindow;
@@ -80,6 +90,7 @@ private:
     bool FVisualStyles;
     bool FQuitRequested = false;
     std::vector<OffscreenWindow*> FWindows;
+    std::vector<std::string> FErrors;
 };
 
 } // namespace Platform::Offscreen

@@ -68,8 +68,7 @@ libdecor_frame_interface LibdecorToplevel::FrameInterface = {
 libdecor_interface ContextInterface = {
     .error =
         [](libdecor*, libdecor_error, const char* message) {
-            WriteErrorLine(std::string("window decorations: ") + message);
-            std::exit(1);
+            RecordFatalError(std::string("window decorations: ") + message);
         },
 };
 

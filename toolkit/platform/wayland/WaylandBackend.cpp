@@ -17,20 +17,21 @@
 
 #include "toolkit/platform/wayland/WaylandBackend.h"
 
+#include "toolkit/objects/Scaling.h"
 #include "toolkit/platform/linux/ErrorLine.h"
+#include "toolkit/platform/linux/LocalSocket.h"
 #include "toolkit/platform/wayland/ClientLibraries.h"
 #include "toolkit/platform/wayland/WaylandDisplay.h"
 #include "toolkit/platform/wayland/WaylandWindow.h"
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 #include <wayland-client.h>
 
 namespace Platform::Wayland {
 
 namespace {
-
-constexpr int DesignDpi = 96;
 
 class WaylandBackend final : public Backend {
 public:
@@ -42,7 +43,7 @@ public:
     }
 
     // Until a window has entered an output, the largest scale there is; the window corrects it.
-    int ScreenDpi() const override { return DesignDpi * FDisplay->LargestScale(); }
+    int ScreenDpi() const override { return Scaling::DefaultDpi * FDisplay->LargestScale(); }
     bool VisualStylesEnabled() const override { return true; }
 
     void RunLoop() override {
@@ -52,6 +53,7 @@ public:
                 window->Refresh();
             if (FQuitRequested) break;
             FDisplay->Dispatch();
+            EndIfErrorRecorded();
         }
         FQuitRequested = false;
         wl_display_flush(FDisplay->Handle());
@@ -60,6 +62,9 @@ public:
     void Quit() override { FQuitRequested = true; }
 
     void ReportFatalError(std::string_view /*title*/, std::string_view message) override {
+        WriteErrorLine(message);
+    }
+    void ReportError(std::string_view /*title*/, std::string_view message) override {
         WriteErrorLine(message);
     }
 
@@ -76,6 +81,16 @@ bool DisplayNamed() {
         if (value && *value) return true;
     }
     return false;
+}
+
+bool DisplayAnswers() {
+    const char* socket = std::getenv("WAYLAND_SOCKET");
+    if (socket && *socket) return true;
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    if (!name || !*name) return false;
+    if (name[0] == '/') return LocalSocketAnswers(name);
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime && *runtime && LocalSocketAnswers(std::string(runtime) + "/" + name);
 }
 
 Result<std::unique_ptr<Backend>, std::string> ConnectBackend() {

@@ -13,6 +13,10 @@ namespace Platform::Wayland {
 // us: the library's own fallback to "wayland-0" would take a leftover socket for a desktop.
 bool DisplayNamed();
 
+// Whether the compositor the environment names takes a connection; a socket handed down in
+// $WAYLAND_SOCKET counts as one that does.
+bool DisplayAnswers();
+
 // A backend on the compositor the environment names, or one line saying why there is none.
 Result<std::unique_ptr<Backend>, std::string> ConnectBackend();
 

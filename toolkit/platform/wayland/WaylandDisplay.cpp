@@ -187,14 +187,10 @@ void Display::Lost() const {
     std::uint32_t id = 0;
     const std::uint32_t code = wl_display_get_protocol_error(FDisplay, &interface, &id);
     if (error == EPROTO && interface) {
-        WriteErrorLine("Wayland protocol error " + std::to_string(code) + " on " + interface->name +
-                       "@" + std::to_string(id) + " from display " + FName);
-    } else {
-        WriteErrorLine("lost the connection to Wayland display " + FName);
+        EndWithErrorLine("Wayland protocol error " + std::to_string(code) + " on " +
+                         interface->name + "@" + std::to_string(id) + " from display " + FName);
     }
-    std::fflush(stdout);
-    // As on X11: static destructors must not talk to the dead connection again.
-    std::_Exit(1);
+    EndWithErrorLine("lost the connection to Wayland display " + FName);
 }
 
 const wl_registry_listener Display::RegistryListener = {

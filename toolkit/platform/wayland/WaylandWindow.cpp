@@ -1,6 +1,7 @@
 #include "toolkit/platform/wayland/WaylandWindow.h"
 
 #include "fractional-scale-v1-client-protocol.h"
+#include "toolkit/objects/Scaling.h"
 #include "toolkit/platform/linux/ErrorLine.h"
 #include "toolkit/platform/wayland/WaylandDisplay.h"
 #include "viewporter-client-protocol.h"
@@ -14,7 +15,6 @@ namespace Platform::Wayland {
 
 namespace {
 
-constexpr double DesignDpi = 96;
 // wp_fractional_scale_v1 tells scales in 120ths.
 constexpr double FractionDenominator = 120;
 
@@ -131,7 +131,7 @@ void WaylandWindow::FollowScale() {
     if (scale == FScale) return;
     FScale = scale;
     Invalidate(PixelBounds());
-    FEvents.DpiChanged(static_cast<int>(std::lround(DesignDpi * scale)), PixelSize());
+    FEvents.DpiChanged(static_cast<int>(std::lround(Scaling::DefaultDpi * scale)), PixelSize());
 }
 
 void WaylandWindow::OutputGone(wl_output* output) {
@@ -168,9 +168,8 @@ void WaylandWindow::Refresh() {
     const TSize size = PixelSize();
     if (buffer->Size() != size) {
         if (!buffer->Resize(FDisplay.Shm(), size)) {
-            WriteErrorLine("cannot get shared memory for a " + std::to_string(size.Width) + "x" +
-                           std::to_string(size.Height) + " window buffer");
-            std::exit(1);
+            EndWithErrorLine("cannot get shared memory for a " + std::to_string(size.Width) + "x" +
+                             std::to_string(size.Height) + " window buffer");
         }
         // The second buffer starts as a copy of the first, not as a whole repaint. Reading a
         // buffer the compositor holds is allowed; only writing is not.

@@ -1,5 +1,7 @@
 #include "toolkit/platform/win32/DpiSupport.h"
 
+#include "toolkit/objects/Scaling.h"
+
 namespace Platform::Win32 {
 
 namespace {
@@ -20,9 +22,9 @@ Function User32Function(const char* name) {
 
 int SystemDpi() {
     HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : DefaultDpi;
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : Scaling::DefaultDpi;
     if (screen) ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : DefaultDpi;
+    return dpi > 0 ? dpi : Scaling::DefaultDpi;
 }
 
 int WindowDpi(HWND window) {

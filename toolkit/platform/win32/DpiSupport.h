@@ -8,8 +8,6 @@
 
 namespace Platform::Win32 {
 
-inline constexpr int DefaultDpi = 96;
-
 // The DPI of the screen as this process sees it: the system DPI when it is DPI aware, 96 when
 // it is not.
 int SystemDpi();

@@ -5,7 +5,8 @@
 //  - the DPI new windows start at (the system DPI, as the manifest's awareness lets the process
 //    see it) and whether visual styles are in effect (IsAppThemed);
 //  - fatal errors as a message box with the application title, and the same line on stderr
-//    where the process has one (a console, or Wine's terminal); the caller decides the exit.
+//    where the process has one (a console, or Wine's terminal); the caller decides the exit;
+//  - other errors the same way, once the message loop is back between messages.
 // The application title defaults to the executable's file name in edition A's style.
 
 #include "toolkit/platform/win32/Win32Backend.h"
@@ -49,11 +50,17 @@ bool Win32Backend::VisualStylesEnabled() const {
 
 void Win32Backend::RunLoop() {
     MSG message;
-    RethrowPendingError();
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    for (;;) {
+        RethrowPendingError();
+        // Before waiting: a window's first paint comes before the loop's first message.
+        while (!FErrors.empty()) {
+            const auto [title, text] = std::move(FErrors.front());
+            FErrors.pop_front();
+            ReportFatalError(title, text);
+        }
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0) return;
         TranslateMessage(&message);
         DispatchMessageW(&message);
-        RethrowPendingError();
     }
 }
 
@@ -66,6 +73,10 @@ void Win32Backend::ReportFatalError(std::string_view title, std::string_view mes
     std::fflush(stderr);
     MessageBoxW(nullptr, ToWide(message).c_str(), ToWide(title).c_str(),
                 MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND);
+}
+
+void Win32Backend::ReportError(std::string_view title, std::string_view message) {
+    FErrors.emplace_back(title, message);
 }
 
 } // namespace Platform::Win32

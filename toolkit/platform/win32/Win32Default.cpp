@@ -5,3 +5,8 @@
 std::unique_ptr<Platform::Backend> Platform::CreateDefaultBackend(WindowSystemPreference) {
     return std::make_unique<Win32::Win32Backend>();
 }
+
+// Every Windows session has its desktop.
+bool Platform::WindowSystemAnswers() {
+    return true;
+}

@@ -16,6 +16,7 @@
 #include "toolkit/platform/win32/WindowClass.h"
 #include "toolkit/platform/windows/Wide.h"
 
+#include <string>
 #include <utility>
 
 #ifndef WM_DPICHANGED
@@ -180,6 +181,13 @@ void Win32Window::Paint() {
                damage.Left, damage.Top, SRCCOPY);
     }
     EndPaint(FHandle, &paint);
+    // A window that cannot be drawn is the application's error, not a blank window: it reaches
+    // the message loop as an exception.
+    const TSize client = ClientSize();
+    if (FSurface.Size() != client && client.Width > 0 && client.Height > 0)
+        throw Raster::BitmapError("no memory for a window buffer of " +
+                                  std::to_string(client.Width) + "x" +
+                                  std::to_string(client.Height) + " pixels");
 }
 
 void Win32Window::DpiChanged(int dpi, const RECT& suggested) {

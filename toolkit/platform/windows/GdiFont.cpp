@@ -22,12 +22,6 @@
 
 namespace Platform {
 
-using Text::DefaultEmPixels;
-using Text::FontError;
-using Text::FontRequest;
-using Text::Pitch;
-using Text::Quality;
-
 namespace {
 
 BYTE PitchOf(Pitch pitch) {
@@ -96,7 +90,7 @@ std::unique_lock<std::mutex> LockFonts() {
 }
 
 // GDI's fonts are ready when the program starts.
-void StartFontSystem() {}
+void WarmUpFonts() {}
 
 namespace {
 
@@ -186,12 +180,12 @@ Result<std::unique_ptr<FontFace>, FontError> OpenFontFace(const FontRequest& req
     const LOGFONTW logical = LogicalFont(request);
     HFONT font = CreateFontIndirectW(&logical);
     if (!font)
-        return FontError{Text::FontErrorKind::NoUsableFace,
+        return FontError{FontErrorKind::NoUsableFace,
                          "CreateFontIndirectW refused the font \"" + request.Face + "\""};
     HDC dc = CreateCompatibleDC(nullptr);
     if (!dc) {
         DeleteObject(font);
-        return FontError{Text::FontErrorKind::SystemUnavailable,
+        return FontError{FontErrorKind::SystemUnavailable,
                          "no memory device context to measure text in"};
     }
     return std::unique_ptr<FontFace>(std::make_unique<GdiFace>(font, dc));

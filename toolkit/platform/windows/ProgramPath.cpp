@@ -1,4 +1,5 @@
 #include "toolkit/platform/Platform.h"
+#include "toolkit/platform/windows/Wide.h"
 #include "toolkit/platform/windows/Win32.h"
 
 namespace Platform {
@@ -15,12 +16,7 @@ std::string ProgramPath() {
         }
         path.resize(path.size() * 2); // cut short: a long path; try with more room
     }
-    const int size = WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), utf8.data(), size,
-                        nullptr, nullptr);
-    return utf8;
+    return Win32::ToUtf8(path);
 }
 
 } // namespace Platform

@@ -4,6 +4,7 @@
 // early with grey instead of failing, so the data is first walked to its end-of-image marker,
 // and restart markers where the file declares none are taken as damage, as libjpeg finds them.
 
+#include "toolkit/objects/ByteOrder.h"
 #include "toolkit/platform/Platform.h"
 #include "toolkit/platform/windows/Win32.h"
 
@@ -38,10 +39,6 @@ private:
     Interface* FPointer = nullptr;
 };
 
-std::uint16_t BigEndian16(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(bytes[at] << 8 | bytes[at + 1]);
-}
-
 bool IsRestart(std::uint8_t code) {
     return code >= 0xD0 && code <= 0xD7;
 }
@@ -62,10 +59,12 @@ Result<void, JpegError> CheckStructure(std::span<const std::uint8_t> bytes) {
         if (code == 0xD9) return {};
         if (IsRestart(code) || code == 0x01) return JpegError::Corrupt; // outside a scan
         if (at + 4 > bytes.size()) return JpegError::Truncated;
-        const std::size_t length = BigEndian16(bytes, at + 2);
+        const std::size_t length = ReadBigEndian<std::uint16_t>(bytes.data() + at + 2);
         if (length < 2) return JpegError::BadMarker;
         if (at + 2 + length > bytes.size()) return JpegError::Truncated;
-        if (code == 0xDD) restartsDeclared = length >= 4 && BigEndian16(bytes, at + 4) != 0;
+        if (code == 0xDD)
+            restartsDeclared =
+                length >= 4 && ReadBigEndian<std::uint16_t>(bytes.data() + at + 4) != 0;
         at += 2 + length;
         if (code != 0xDA) continue;
         // A scan's data runs to the next marker that is neither stuffing nor a restart.
@@ -152,8 +151,9 @@ Result<void, JpegError> DecodeJpegInto(std::span<const std::uint8_t> bytes,
                                        RetainedPicture& picture, const RowsDecoded& rowsDecoded,
                                        std::uint64_t maxPixels) {
     Bitmap& bitmap = picture.emplace<Bitmap>(TRY(DecodeJpeg(bytes, maxPixels)));
-    rowsDecoded(0);
-    rowsDecoded(bitmap.Height());
+    // Decoded whole: nothing is left to stop.
+    (void)rowsDecoded(0);
+    (void)rowsDecoded(bitmap.Height());
     return {};
 }
 

@@ -5,7 +5,7 @@
 namespace Platform::Win32 {
 
 // Without MB_ERR_INVALID_CHARS a malformed sequence becomes U+FFFD instead of failing the whole
-// string, as Text::FromUtf8 does on Linux.
+// string, as Unicode::FromUtf8 does.
 std::wstring ToWide(std::string_view utf8) {
     if (utf8.empty()) return {};
     const int size = static_cast<int>(utf8.size());

@@ -11,18 +11,23 @@
 // Not supported: keyboard input, cursors, multiple screens, per-monitor DPI.
 //
 // Without a display, or with one whose visuals cannot show our pixels, ConnectBackend says why in
-// one line. A lost connection prints one line and ends the program with status 1.
-// ReportFatalError only prints its line; the caller decides the exit.
+// one line. A lost connection or a protocol error prints one line and ends the program with
+// status 1, from the event loop where Xlib called in.
+// ReportFatalError and ReportError only print their line; the caller decides the exit.
 
 #include "toolkit/platform/x11/X11Backend.h"
 
+#include "toolkit/objects/Scaling.h"
 #include "toolkit/platform/linux/ErrorLine.h"
+#include "toolkit/platform/linux/LocalSocket.h"
 #include "toolkit/platform/x11/X11Connection.h"
 #include "toolkit/platform/x11/X11Window.h"
 #include "toolkit/platform/x11/XftDpi.h"
 
 #include <X11/Xlib.h>
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace Platform {
@@ -35,7 +40,7 @@ public:
     explicit X11Backend(std::unique_ptr<X11::Connection> connection)
         : FConnection(std::move(connection)) {
         const char* resources = XResourceManagerString(FConnection->Handle());
-        FDpi = X11::ParseXftDpi(resources ? resources : "").value_or(X11::DefaultDpi);
+        FDpi = X11::ParseXftDpi(resources ? resources : "").value_or(Scaling::DefaultDpi);
         // Desktop settings tools rewrite RESOURCE_MANAGER when the user changes the DPI.
         XSelectInput(FConnection->Handle(), FConnection->Root(), PropertyChangeMask);
         FConnection->TakeEventQueue();
@@ -56,6 +61,8 @@ public:
     void RunLoop() override {
         Display* display = FConnection->Handle();
         while (!FQuitRequested) {
+            // An error Xlib called its handler for, from inside its own frames.
+            EndIfErrorRecorded();
             // Before painting over a frame the server may still be reading, wait for it, then
             // take what arrived meanwhile: a flood of resizes paints only the latest size.
             if (std::ranges::any_of(FWindows, &X11::X11Window::PaintWaitsForPresent)) {
@@ -85,6 +92,9 @@ public:
     void ReportFatalError(std::string_view /*title*/, std::string_view message) override {
         WriteErrorLine(message);
     }
+    void ReportError(std::string_view /*title*/, std::string_view message) override {
+        WriteErrorLine(message);
+    }
 
 private:
     void DispatchPending() {
@@ -106,7 +116,8 @@ private:
     }
 
     void FollowDpi() {
-        const int dpi = X11::ParseXftDpi(FConnection->ReadResources()).value_or(X11::DefaultDpi);
+        const int dpi =
+            X11::ParseXftDpi(FConnection->ReadResources()).value_or(Scaling::DefaultDpi);
         if (dpi == FDpi) return;
         FDpi = dpi;
         for (X11::X11Window* window : std::vector(FWindows))
@@ -115,12 +126,26 @@ private:
 
     std::unique_ptr<X11::Connection> FConnection;
     std::vector<X11::X11Window*> FWindows;
-    int FDpi = X11::DefaultDpi;
+    int FDpi = Scaling::DefaultDpi;
     bool FQuitRequested = false;
 };
 
 } // namespace
 } // namespace X11
+
+bool X11::DisplayAnswers() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return false;
+    const std::string name = display;
+    const std::size_t colon = name.rfind(':');
+    if (colon == std::string::npos) return false;
+    const std::string host = name.substr(0, colon);
+    if (!host.empty() && host != "unix") return true;
+    const std::string number = name.substr(colon + 1, name.find('.', colon) - colon - 1);
+    // The server listens on both; Xlib tries the abstract one first.
+    const std::string socket = "/tmp/.X11-unix/X" + number;
+    return LocalSocketAnswers("@" + socket) || LocalSocketAnswers(socket);
+}
 
 Result<std::unique_ptr<Backend>, std::string> X11::ConnectBackend() {
     auto connection = X11::Connection::Open();

@@ -48,18 +48,21 @@ int OnProtocolError(Display* display, XErrorEvent* error) {
         return 0;
     char text[256] = {};
     XGetErrorText(display, error->error_code, text, sizeof text);
-    WriteErrorLine(std::string("X protocol error: ") + text + " (request " +
-                   std::to_string(error->request_code) + "." + std::to_string(error->minor_code) +
-                   ")");
-    std::_Exit(1);
+    // Called inside Xlib as well: the event loop ends the program.
+    RecordFatalError(std::string("X protocol error: ") + text + " (request " +
+                     std::to_string(error->request_code) + "." + std::to_string(error->minor_code) +
+                     ")");
+    return 0;
 }
 
-// Xlib cannot go on after this returns; _Exit, because static destructors might talk to the
-// dead connection again.
-int OnLostConnection(Display* display) {
-    WriteErrorLine(std::string("lost the connection to X display ") + DisplayString(display));
-    std::fflush(stdout);
-    std::_Exit(1);
+// Xlib's own line would come first; ours is the one.
+int OnLostConnectionQuietly(Display*) {
+    return 0;
+}
+
+// Xlib cannot go on after its error handler; it ends the program here, with no destructor run.
+void OnLostConnection(Display* display, void*) {
+    EndWithErrorLine(std::string("lost the connection to X display ") + DisplayString(display));
 }
 
 bool HasWordPixels(const XVisualInfo& info) {
@@ -116,11 +119,12 @@ std::string DescribeFailure(ConnectionFailure failure) {
 }
 
 Result<std::unique_ptr<Connection>, ConnectionFailure> Connection::Open() {
-    XSetIOErrorHandler(OnLostConnection);
+    XSetIOErrorHandler(OnLostConnectionQuietly);
     XSetErrorHandler(OnProtocolError);
 
     Display* display = XOpenDisplay(nullptr);
     if (!display) return ConnectionFailure::NoDisplay;
+    XSetIOErrorExitHandler(display, OnLostConnection, nullptr);
     const int screen = DefaultScreen(display);
     const std::optional<XVisualInfo> visual = FindWordVisual(display, screen);
     if (!visual) {
@@ -196,7 +200,7 @@ bool Connection::NextEvent(XEvent& event, bool wait) {
         generic = wait ? xcb_wait_for_event(FXcb) : xcb_poll_for_event(FXcb);
     }
     if (!generic) {
-        if (xcb_connection_has_error(FXcb)) OnLostConnection(FDisplay);
+        if (xcb_connection_has_error(FXcb)) OnLostConnection(FDisplay, nullptr);
         return false;
     }
     const bool converted = Convert(generic, event);
@@ -216,6 +220,7 @@ bool Connection::Convert(xcb_generic_event_t* generic, XEvent& event) {
         xerror.request_code = error->major_code;
         xerror.minor_code = static_cast<unsigned char>(error->minor_code);
         OnProtocolError(FDisplay, &xerror);
+        EndIfErrorRecorded();
         return false;
     }
     // Xlib's own converter for the kind: set to nothing and back to read it.

@@ -11,7 +11,4 @@ namespace Platform::X11 {
 // number; nothing when it is missing or not a usable DPI.
 std::optional<int> ParseXftDpi(std::string_view resources);
 
-// What a window starts at when the desktop says nothing: the DPI both window systems assume.
-constexpr int DefaultDpi = 96;
-
 } // namespace Platform::X11

@@ -1,17 +1,17 @@
-#include "toolkit/text/Font.h"
+#include "toolkit/text/TextFont.h"
 
 #include <cstdlib>
 #include <utility>
 
 namespace Text {
 
-Font::Font(FontRequest request, std::unique_ptr<Platform::FontFace> face)
+Font::Font(Platform::FontRequest request, std::unique_ptr<Platform::FontFace> face)
     : FRequest(std::move(request)), FFace(std::move(face)) {
     if (FFace) {
         FAscent = FFace->Ascent();
         FDescent = FFace->Descent();
     } else {
-        FAscent = FRequest.Height == 0 ? DefaultEmPixels : std::abs(FRequest.Height);
+        FAscent = FRequest.Height == 0 ? Platform::DefaultEmPixels : std::abs(FRequest.Height);
     }
 }
 
@@ -24,7 +24,7 @@ std::string_view Font::MatchedFile() const {
     return FFace ? FFace->File() : std::string_view();
 }
 
-TextExtent Font::Measure(std::u32string_view text) const {
+Platform::TextExtent Font::Measure(std::u32string_view text) const {
     if (!FFace || text.empty()) return {0, Ascent() + Descent()};
     const auto lock = Platform::LockFonts();
     return {FFace->Measure(text), Ascent() + Descent()};

@@ -17,24 +17,25 @@ public:
     // Falls back to the best installed match when the face is not installed, so it fails only
     // where no font at all can be opened. A second call with an equal request returns the same
     // font.
-    static Result<std::shared_ptr<const Font>, FontError> TryOpen(const FontRequest& request);
-    // As TryOpen, but where no font can be opened it says why on stderr (once) and returns a
-    // font that draws nothing, measures text as 0 wide and its line as the height asked for.
-    static std::shared_ptr<const Font> Open(const FontRequest& request);
+    static Result<std::shared_ptr<const Font>, Platform::FontError>
+    TryOpen(const Platform::FontRequest& request);
+    // What stands in where no font can be opened: a font that draws nothing, measures text as 0
+    // wide and its line as the height asked for.
+    static std::shared_ptr<const Font> StandIn(const Platform::FontRequest& request);
 
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
     // One line: the sum of the rounded advances, and the line height Ascent() + Descent().
-    TextExtent Measure(std::u32string_view text) const;
+    Platform::TextExtent Measure(std::u32string_view text) const;
     // Draws one line with its line box's top-left at `origin`, blending `rgb` (0xRRGGBB) at each
     // pixel's coverage; nothing outside `clip` or the bitmap changes.
     void Draw(Raster::Bitmap& target, const TRect& clip, TPoint origin, std::u32string_view text,
               std::uint32_t rgb) const;
 
-    const FontRequest& Request() const { return FRequest; }
-    // Empty for the font that Open returns when there is none.
+    const Platform::FontRequest& Request() const { return FRequest; }
+    // Empty for the font that stands in when there is none.
     std::string_view MatchedFamily() const;
     std::string_view MatchedFile() const;
     // Windows-style line metrics, in pixels.
@@ -43,9 +44,9 @@ public:
 
 private:
     // A null face: the font that stands in when there is none.
-    Font(FontRequest request, std::unique_ptr<Platform::FontFace> face);
+    Font(Platform::FontRequest request, std::unique_ptr<Platform::FontFace> face);
 
-    FontRequest FRequest;
+    Platform::FontRequest FRequest;
     // Glyph caches and fallback faces fill in as text comes; Platform::LockFonts() guards them.
     std::unique_ptr<Platform::FontFace> FFace;
     int FAscent = 0;
