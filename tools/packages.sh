@@ -15,13 +15,14 @@ WINDOWS_PACKAGES=(
     wine wine32:i386 wine64
 )
 # The tests, the sanitizer build, the benchmarks and the formatting check, and every tool their
-# scripts call.
+# scripts call; making the Debian package and testing it and the archives.
 TEST_PACKAGES=(
     clang libclang-rt-14-dev libgtest-dev libgmock-dev clang-format
     libbenchmark-dev libpixman-1-dev libxdamage-dev libxfixes-dev libxtst-dev
     xvfb xdotool openbox x11-utils wmctrl desktop-file-utils procps
     sway grim weston
     librsvg2-bin libjpeg-turbo-progs imagemagick libimage-exiftool-perl
+    dpkg-dev lintian mandoc unzip
 )
 # The files a start opens, for the test that one without a display starts no font system.
 TEST_PACKAGES+=(strace)

@@ -103,8 +103,11 @@ std::string Shell(const std::string& command) {
 
 TEST(Oversize, TheSnapshotToolBoundsItsSizeAndReportsMemoryItCannotHave) {
     const std::string tool = FB_SNAPSHOT_TOOL " --edition a --size ";
-    EXPECT_NE(Shell(tool + "100000x100000").find("(sizes up to 32767 a side)\nexit 2\n"),
-              std::string::npos);
+    const std::string refused = Shell(tool + "100000x100000");
+    EXPECT_NE(refused.find("invalid size '100000x100000' (WxH, up to 32767 a side)\n"),
+              std::string::npos)
+        << refused;
+    EXPECT_TRUE(refused.ends_with("\nexit 2\n")) << refused;
     // Memory the allocator will not give: an address space limit, or under AddressSanitizer,
     // which needs a vast address space of its own, its own allocation limit.
     const std::string scarce = UnderAddressSanitizer() ? "ASAN_OPTIONS=max_allocation_size_mb=1024:"

@@ -1,4 +1,5 @@
-# Installs BUILD_DIR into a fresh PREFIX and checks that everything a desktop needs is there.
+# Installs BUILD_DIR into a fresh PREFIX and checks that everything a desktop needs is there:
+# the programs and tools, their manual pages, the desktop entries and the icons.
 cmake_policy(SET CMP0057 NEW)
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
@@ -6,9 +7,12 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFI
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "cmake --install failed")
 endif()
-set(expected bin/fridgeboard-a bin/fridgeboard-b
+set(expected bin/fridgeboard-a bin/fridgeboard-b bin/fridgeboard-form bin/fridgeboard-snapshot
     share/applications/fridgeboard-a.desktop share/applications/fridgeboard-b.desktop
     share/icons/hicolor/scalable/apps/fridgeboard.svg)
+foreach(page fridgeboard-a fridgeboard-b fridgeboard-form fridgeboard-snapshot)
+    list(APPEND expected share/man/man1/${page}.1)
+endforeach()
 foreach(size 16 32 48 64 128 256)
     list(APPEND expected share/icons/hicolor/${size}x${size}/apps/fridgeboard.png)
 endforeach()

@@ -5,7 +5,9 @@
 # clicks that are no clicks must change nothing, and closing through the window manager must end
 # the program with status 0, leaving no process behind.
 #
-#   board_e2e.sh a|b PROGRAM.exe [--dpi N]
+#   board_e2e.sh a|b PROGRAM.exe [--dpi N] [-- ARGUMENT...]
+#
+# The arguments go to the program, which on Windows ignores them.
 #
 # Environment: FB_WINE_PREFIX (see wine_session.sh).
 
@@ -13,8 +15,14 @@ set -u
 source "$(dirname "$0")/../checks.sh"
 edition=$1
 program=$2
+shift 2
 dpi=96
-[[ ${3:-} == --dpi ]] && dpi=$4
+if [[ ${1:-} == --dpi ]]; then
+    dpi=$2
+    shift 2
+fi
+[[ ${1:-} == -- ]] && shift
+arguments=("$@")
 source "$(dirname "$0")/wine_session.sh"
 here=$(dirname "$0")
 
@@ -78,7 +86,7 @@ centre_of() { # "LEFT TOP WIDTH HEIGHT" -> "X Y" in device pixels
 }
 
 log=$XSESSION_DIR/program.log
-wine_spawn --log "$log" "$program"
+wine_spawn --log "$log" "$program" "${arguments[@]}"
 pid=$XSESSION_PID
 window=$(timeout "$XSESSION_TIMEOUT" xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1)
 if [[ -z $window ]]; then

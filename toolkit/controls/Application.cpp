@@ -2,6 +2,7 @@
 
 #include "toolkit/controls/Image.h"
 #include "toolkit/controls/Label.h"
+#include "toolkit/controls/ProgramCommandLine.h"
 #include "toolkit/raster/Bitmap.h"
 
 FB_CLASS_INFO(TApplication, TCustomApplication)
@@ -10,6 +11,12 @@ TApplication::TApplication(const TLibraryProfile& profile) : TCustomApplication(
     // The classes a description may name without the form declaring a field of them.
     for (const TClassInfo* info : {&TForm::ClassInfo(), &TImage::ClassInfo(), &TLabel::ClassInfo()})
         FClasses.Add(*info);
+}
+
+void TApplication::Initialize() {
+    AnswerProgramCommandLine(Platform::CommandLineArguments(), Platform::ProgramPath(),
+                             WindowSystemPreference());
+    Backend();
 }
 
 void TApplication::Run() {

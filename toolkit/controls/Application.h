@@ -14,7 +14,9 @@ class TApplication : public TCustomApplication {
 public:
     explicit TApplication(const TLibraryProfile& profile);
 
-    void Initialize() { Backend(); }
+    // Answers the program's command line (on Linux: --help and --version, anything else
+    // refused), which ends the process, or when there is none connects to the window system.
+    void Initialize();
 
     // Constructs a T owned by the application into `reference` and builds it from its
     // description; the first form created becomes the main form. A failure is reported to the

@@ -18,20 +18,23 @@ TCustomApplication::~TCustomApplication() {
 }
 
 Platform::Backend& TCustomApplication::Backend() {
-    // A library that scales its forms to each monitor wants the system that tells each monitor's
-    // scale; one that never scales keeps its forms where they were designed to stand.
     if (!FBackend) {
         // The font system's start is the longest piece of the way to the first frame: it
         // begins first, beside the connection, the form's reading and its window's showing;
         // but only once a window system answers, as a program without one ends at once.
         if (Platform::WindowSystemAnswers())
             (void)FJobs.StartAlone([](Graphics::Job&) { Platform::WarmUpFonts(); });
-        FBackend =
-            Platform::CreateDefaultBackend(FProfile.Dpi == TDpiPolicy::ScaleToMonitor
-                                               ? Platform::WindowSystemPreference::MonitorScale
-                                               : Platform::WindowSystemPreference::Placement);
+        FBackend = Platform::CreateDefaultBackend(WindowSystemPreference());
     }
     return *FBackend;
+}
+
+Platform::WindowSystemPreference TCustomApplication::WindowSystemPreference() const {
+    // A library that scales its forms to each monitor wants the system that tells each monitor's
+    // scale; one that never scales keeps its forms where they were designed to stand.
+    return FProfile.Dpi == TDpiPolicy::ScaleToMonitor
+               ? Platform::WindowSystemPreference::MonitorScale
+               : Platform::WindowSystemPreference::Placement;
 }
 
 void TCustomApplication::Terminate() {

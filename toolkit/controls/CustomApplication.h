@@ -26,6 +26,8 @@ public:
     const TLibraryProfile& Profile() const { return FProfile; }
     // The window system; by default the one the program was linked with.
     Platform::Backend& Backend();
+    // Which window system it asks for first where the machine offers two.
+    Platform::WindowSystemPreference WindowSystemPreference() const;
     void SetBackend(std::unique_ptr<Platform::Backend> backend) { FBackend = std::move(backend); }
     bool VisualStylesEnabled() { return Backend().VisualStylesEnabled(); }
     const TClassRegistry& Classes() const { return FClasses; }

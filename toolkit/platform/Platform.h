@@ -9,7 +9,7 @@
 //   3. the text rasteriser     OpenFontFace, FontFace, LockFonts  (one per operating system:
 //   4. the JPEG decoder        DecodeJpeg                         linux/, windows/, shared by
 //   5. linked resources        FindResourceBytes                  every window system there)
-//   6. the program path        ProgramPath
+//   6. the program path        ProgramPath, CommandLineArguments
 //   7. worker threads          StartWorker                        (linux/, windows/)
 //
 // A backend reports input, damage, resizes, DPI changes and close requests through WindowEvents
@@ -199,7 +199,7 @@ Result<void, Raster::JpegError> DecodeJpegInto(std::span<const std::uint8_t> byt
                                                const RowsDecoded& rowsDecoded,
                                                std::uint64_t maxPixels = MaxJpegPixels);
 
-// --- Linked resources and the program path --------------------------------------------------
+// --- Linked resources, the program path and its arguments -----------------------------------
 
 // A resource of the module by name (Resources.h): on Linux from the table the build links in,
 // on Windows from the executable's own resource section.
@@ -208,6 +208,10 @@ std::optional<std::span<const std::uint8_t>> FindResourceBytes(const TResourceMo
 
 // The running program's executable, as a UTF-8 path.
 std::string ProgramPath();
+
+// The arguments the program was started with, after its own name. Empty on Windows, where the
+// programs ignore their command line.
+std::vector<std::string> CommandLineArguments();
 
 // --- Worker threads -------------------------------------------------------------------------
 

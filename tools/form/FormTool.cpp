@@ -8,13 +8,15 @@
 // compiling and for --reference, which names a file to write as such a reference.
 //
 // An error prints one line, "file:line:column: message" for text and "file: message" for
-// binary input, and exits with 1; OUT is written only on success.
+// binary input, and exits with 1; OUT is written only on success. A command line it does not
+// take is refused with status 2, naming what is wrong.
 
 #include "toolkit/converter/BinaryWriter.h"
 #include "toolkit/converter/FormFile.h"
 #include "toolkit/converter/TextLexer.h"
 #include "toolkit/converter/TextParser.h"
 #include "toolkit/converter/TextWriter.h"
+#include "toolkit/objects/CommandLine.h"
 #include "toolkit/objects/Unicode.h"
 #include "tools/form/CheckedFiles.h"
 
@@ -37,38 +39,60 @@ struct Options {
     std::string Input, Output;
 };
 
+constexpr const char* Program = "fridgeboard-form";
 constexpr const char* Usage =
-    "usage: fridgeboard-form compile --dialect a|b [--form-file] IN.txt OUT.bin\n"
-    "       fridgeboard-form decompile --dialect a|b [--reference FILE]... IN.bin OUT.txt\n";
+    "Usage: fridgeboard-form compile --dialect a|b [--form-file] IN.txt OUT.bin\n"
+    "  or:  fridgeboard-form decompile --dialect a|b [--reference FILE]... IN.bin OUT.txt\n"
+    "Converts a component stream between its text form and its binary form.\n"
+    "\n"
+    "      --dialect a|b     the class library whose text form and strings are meant\n"
+    "      --form-file       compile to a form file (a header, then the stream)\n"
+    "      --reference FILE  decompile picture data equal to FILE as a reference to it\n"
+    "      --help            display this help and exit\n"
+    "      --version         output version information and exit\n"
+    "\n"
+    "Decompile reads a raw stream or a form file. Files that the text names are found\n"
+    "beside IN.txt, and --reference files beside OUT.txt. An error is one line and\n"
+    "status 1; OUT is written only on success.\n";
 
-std::optional<Options> ParseArguments(int argc, char** argv) {
-    if (argc < 2) return std::nullopt;
+// The options, or the one problem with them that the refusal names.
+Result<Options, std::string> ParseArguments(int argc, char** argv) {
+    if (argc < 2) return std::string("missing command");
     Options options;
     std::string_view command = argv[1];
-    if (command != "compile" && command != "decompile") return std::nullopt;
+    if (command != "compile" && command != "decompile")
+        return "unknown command '" + std::string(command) + "'";
     options.Compile = command == "compile";
     std::vector<std::string> files;
     for (int i = 2; i < argc; ++i) {
         std::string_view argument = argv[i];
-        if (argument == "--dialect" && i + 1 < argc) {
+        const bool takesValue = argument == "--dialect" || argument == "--reference";
+        if (takesValue && i + 1 == argc)
+            return "option '" + std::string(argument) + "' requires an argument";
+        if (argument == "--dialect") {
             std::string_view name = argv[++i];
             if (name == "a" || name == "A")
                 options.Dialect = Dialect::A;
             else if (name == "b" || name == "B")
                 options.Dialect = Dialect::B;
             else
-                return std::nullopt;
-        } else if (argument == "--form-file" && options.Compile) {
-            options.FormFile = true;
-        } else if (argument == "--reference" && !options.Compile && i + 1 < argc) {
-            options.References.emplace_back(argv[++i]);
-        } else if (argument.starts_with("--")) {
-            return std::nullopt;
+                return "invalid dialect '" + std::string(name) + "' (a or b)";
+        } else if (argument == "--form-file" || argument == "--reference") {
+            // Only a compile writes a form file, only a decompile writes references.
+            if (options.Compile != (argument == "--form-file"))
+                return "option '" + std::string(argument) + "' is not for " + std::string(command);
+            if (options.Compile)
+                options.FormFile = true;
+            else
+                options.References.emplace_back(argv[++i]);
+        } else if ((argument.size() > 1 && argument.starts_with('-')) || files.size() == 2) {
+            return CommandLine::Unexpected(argument);
         } else {
             files.emplace_back(argument);
         }
     }
-    if (!options.Dialect || files.size() != 2) return std::nullopt;
+    if (!options.Dialect) return std::string("missing --dialect a|b");
+    if (files.size() != 2) return std::string(files.empty() ? "missing IN" : "missing OUT");
     options.Input = files[0];
     options.Output = files[1];
     return options;
@@ -202,12 +226,11 @@ int Decompile(const Options& options, const std::string& bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::optional<Options> options = ParseArguments(argc, argv);
-    if (!options) {
-        std::cerr << Usage;
-        return 2;
-    }
-    auto input = FormTool::ReadWholeFile(options->Input);
-    if (!input) return Fail(options->Input + ": cannot read: " + input.Error().Reason);
-    return options->Compile ? Compile(*options, input.Value()) : Decompile(*options, input.Value());
+    CommandLine::AnswerHelpOrVersion(Program, Usage, {argv + 1, argv + argc});
+    auto options = ParseArguments(argc, argv);
+    if (!options) CommandLine::Refuse(Program, options.Error());
+    auto input = FormTool::ReadWholeFile(options.Value().Input);
+    if (!input) return Fail(options.Value().Input + ": cannot read: " + input.Error().Reason);
+    return options.Value().Compile ? Compile(options.Value(), input.Value())
+                                   : Decompile(options.Value(), input.Value());
 }

@@ -6,6 +6,7 @@
 #include "board/a/unit1.h"
 #include "board/b/unit1.h"
 #include "toolkit/controls/Application.h"
+#include "toolkit/objects/CommandLine.h"
 #include "toolkit/platform/offscreen/OffscreenBackend.h"
 #include "tools/snapshot/PngFile.h"
 
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -26,14 +28,21 @@ struct Options {
     std::string Out;
 };
 
-int Usage() {
-    std::fputs(
-        "usage: fridgeboard-snapshot --edition a|b [--size WxH] [--dpi N] [--no-visual-styles]\n"
-        "                            [--click X,Y]... [--out FILE.png]\n"
-        "       (sizes up to 32767 a side)\n",
-        stderr);
-    return 2;
-}
+constexpr const char* Program = "fridgeboard-snapshot";
+constexpr const char* Usage =
+    "Usage: fridgeboard-snapshot [--edition a|b] [--size WxH] [--dpi N] [--no-visual-styles]\n"
+    "                            [--click X,Y]... [--out FILE.png]\n"
+    "Renders an edition's board without a display, after the clicks given, and prints\n"
+    "the label's caption and rectangle and the client size.\n"
+    "\n"
+    "      --edition a|b       the board to render (a)\n"
+    "      --size WxH          the client size in pixels, up to 32767 a side (the board's)\n"
+    "      --dpi N             the screen's DPI (96)\n"
+    "      --no-visual-styles  render as without the desktop's visual styles\n"
+    "      --click X,Y         click at X,Y in the client area; repeatable\n"
+    "      --out FILE.png      write the rendering as PNG\n"
+    "      --help              display this help and exit\n"
+    "      --version           output version information and exit\n";
 
 bool ParsePair(const char* text, char separator, int& first, int& second) {
     char tail = 0;
@@ -41,7 +50,8 @@ bool ParsePair(const char* text, char separator, int& first, int& second) {
     return std::sscanf(text, format, &first, &second, &tail) == 2;
 }
 
-std::optional<Options> Parse(int argc, char** argv) {
+// The options, or the one problem with them that the refusal names.
+Result<Options, std::string> Parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
@@ -49,7 +59,10 @@ std::optional<Options> Parse(int argc, char** argv) {
             options.VisualStyles = false;
             continue;
         }
-        if (i + 1 >= argc) return std::nullopt;
+        if (flag != "--edition" && flag != "--size" && flag != "--dpi" && flag != "--click" &&
+            flag != "--out")
+            return CommandLine::Unexpected(flag);
+        if (i + 1 >= argc) return "option '" + flag + "' requires an argument";
         const char* value = argv[++i];
         int a = 0, b = 0;
         if (flag == "--edition" && (!std::strcmp(value, "a") || !std::strcmp(value, "b")))
@@ -63,8 +76,11 @@ std::optional<Options> Parse(int argc, char** argv) {
             options.Clicks.push_back({a, b});
         else if (flag == "--out")
             options.Out = value;
+        else if (flag == "--size")
+            return "invalid size '" + std::string(value) + "' (WxH, up to " +
+                   std::to_string(Raster::MaxBitmapSide) + " a side)";
         else
-            return std::nullopt;
+            return "invalid value '" + std::string(value) + "' for " + flag;
     }
     return options;
 }
@@ -79,17 +95,19 @@ Result<TLabel*, TFormError> CreateBoard(TApplication& application) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<Options> options = Parse(argc, argv);
-    if (!options) return Usage();
+    CommandLine::AnswerHelpOrVersion(Program, Usage, {argv + 1, argv + argc});
+    const auto parsed = Parse(argc, argv);
+    if (!parsed) CommandLine::Refuse(Program, parsed.Error());
+    const Options& options = parsed.Value();
 
-    TApplication application(options->Edition == 'a' ? LibraryProfileA : LibraryProfileB);
-    auto backend = std::make_unique<Platform::Offscreen::OffscreenBackend>(options->Dpi,
-                                                                           options->VisualStyles);
+    TApplication application(options.Edition == 'a' ? LibraryProfileA : LibraryProfileB);
+    auto backend =
+        std::make_unique<Platform::Offscreen::OffscreenBackend>(options.Dpi, options.VisualStyles);
     Platform::Offscreen::OffscreenBackend& offscreen = *backend;
     application.SetBackend(std::move(backend));
 
-    auto label = options->Edition == 'a' ? CreateBoard<EditionA::TForm1>(application)
-                                         : CreateBoard<EditionB::TForm1>(application);
+    auto label = options.Edition == 'a' ? CreateBoard<EditionA::TForm1>(application)
+                                        : CreateBoard<EditionB::TForm1>(application);
     if (!label) {
         std::fprintf(stderr, "%s\n", label.Error().Message().c_str());
         return 1;
@@ -98,8 +116,8 @@ int main(int argc, char** argv) {
     try {
         application.MainForm()->Show();
         shown = offscreen.Windows().back();
-        if (options->Size) shown->Resize(*options->Size);
-        for (TPoint click : options->Clicks)
+        if (options.Size) shown->Resize(*options.Size);
+        for (TPoint click : options.Clicks)
             shown->Click(click);
         shown->PaintPending();
     } catch (const std::bad_alloc& error) {
@@ -108,7 +126,7 @@ int main(int argc, char** argv) {
     }
     const Platform::Offscreen::OffscreenWindow& window = *shown;
 
-    if (!options->Out.empty() && !WritePng(window.Surface(), options->Out)) return 1;
+    if (!options.Out.empty() && !WritePng(window.Surface(), options.Out)) return 1;
     // A label that draws nothing keeps its size unmeasured in the window; what is printed is the
     // size it has once measured.
     label.Value()->SettleSize({});
