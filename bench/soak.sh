@@ -8,7 +8,7 @@
 #
 # --batch N sends N clicks before each wait for the program (default 100); more floods it.
 #
-# BUILD-DIR must have been configured with -DFB_BENCH=ON (the release preset is).
+# BUILD-DIR must have been configured with -DFB_BENCH=ON (the bench preset is).
 
 set -u
 if (($# < 1)); then

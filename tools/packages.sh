@@ -1,24 +1,28 @@
 # The Debian packages the project builds, tests and runs with. Sourced by ./check and ./run.
 # shellcheck shell=bash
+# Building the programs and tools and opening the board (./run, the user preset); on a Wayland
+# compositor without server-side frames, libdecor's plugin draws the window's.
 BUILD_PACKAGES=(
-    cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    cmake ninja-build g++ pkg-config python3
     libfontconfig-dev libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-dejavu-extra
-    libpng-dev libjpeg62-turbo-dev libpixman-1-dev
-    libx11-dev libx11-xcb-dev libxext-dev libxdamage-dev libxfixes-dev libxtst-dev
-    libwayland-dev wayland-protocols libdecor-0-dev
-    dpkg-dev
+    libpng-dev libjpeg62-turbo-dev
+    libx11-dev libx11-xcb-dev libxext-dev
+    libwayland-dev wayland-protocols libdecor-0-dev libdecor-0-plugin-1-cairo
 )
 # The Windows executables: cross compilers, GoogleTest's sources for them, Wine to run them.
 WINDOWS_PACKAGES=(
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64 googletest
     wine wine32:i386 wine64
 )
+# The tests, the sanitizer build, the benchmarks and the formatting check, and every tool their
+# scripts call; making the Debian package and testing it and the archives.
 TEST_PACKAGES=(
-    xvfb xdotool openbox x11-utils wmctrl desktop-file-utils
-    sway grim weston libdecor-0-plugin-1-cairo
-    librsvg2-bin libjpeg-turbo-progs imagemagick libimage-exiftool-perl python3
-    lintian mandoc unzip
+    clang libclang-rt-14-dev libgtest-dev libgmock-dev clang-format
+    libbenchmark-dev libpixman-1-dev libxdamage-dev libxfixes-dev libxtst-dev
+    xvfb xdotool openbox x11-utils wmctrl desktop-file-utils procps
+    sway grim weston
+    librsvg2-bin libjpeg-turbo-progs imagemagick libimage-exiftool-perl
+    dpkg-dev lintian mandoc unzip
 )
 # The files a start opens, for the test that one without a display starts no font system.
 TEST_PACKAGES+=(strace)

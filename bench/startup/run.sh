@@ -9,7 +9,7 @@
 #
 #   bench/startup/run.sh BUILD-DIR [--runs N] [--no-wm] [--cpus LIST] [--wayland] [COMMAND]...
 #
-# e.g. bench/startup/run.sh build/release --runs 20 --no-wm --cpus 0-3 build/release/app/fridgeboard-a
+# e.g. bench/startup/run.sh build/bench --runs 20 --no-wm --cpus 0-3 build/bench/app/fridgeboard-a
 # BUILD-DIR must have been configured with -DFB_BENCH=ON.
 
 set -u

@@ -10,8 +10,8 @@
 # manager, which takes its time over each one (a flood of them keeps openbox busy for tens of
 # seconds, whatever the program does). --no-flood: no flood.
 #
-# e.g. bench/startup/window.sh build/release \
-#        "build/release/app/fridgeboard-a --click 324,100 --click 344,404"
+# e.g. bench/startup/window.sh build/bench \
+#        "build/bench/app/fridgeboard-a --click 324,100 --click 344,404"
 
 set -u
 managed=1

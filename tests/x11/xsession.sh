@@ -23,6 +23,9 @@
 XSESSION_TIMEOUT=${XSESSION_TIMEOUT:-10}
 # A Wayland desktop around the tests must not draw programs that prefer Wayland away from X.
 unset WAYLAND_DISPLAY WAYLAND_SOCKET
+# The session speaks UTF-8 whatever the caller's locale: its servers, window managers and tools
+# (xprop prints a caption's text only in a UTF-8 locale, and escapes it elsewhere).
+export LC_ALL=C.UTF-8
 XSESSION_PIDS=()
 XSESSION_DIR=""
 XSESSION_PID=""

@@ -44,7 +44,8 @@ std::string StreamError::Problem() const {
 std::string StreamError::What() const {
     std::string text = Describe(Kind);
     if (!Detail.empty())
-        text += DetailIsName(Kind) ? " '" + Unicode::ForMessage(Detail) + "'" : ": " + Unicode::ForMessage(Detail);
+        text += DetailIsName(Kind) ? " '" + Unicode::ForMessage(Detail) + "'"
+                                   : ": " + Unicode::ForMessage(Detail);
     return text;
 }
 
