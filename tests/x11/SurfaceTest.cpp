@@ -8,6 +8,7 @@
 #include "toolkit/platform/x11/X11Surface.h"
 
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -166,6 +167,34 @@ TEST_P(SurfaceTest, GivesBackMemoryWhenShrunk) {
 
     surface.Resize({400, 400});
     PresentPatternIn(surface, {0, 0, 400, 400});
+    ExpectScreen({400, 400}, {0, 0, 400, 400});
+}
+
+// A whole frame larger than one of Xlib's requests (256 KiB) still reaches the server as one
+// drawing, so no screen ever shows part of it: the server reports each drawing as one damage.
+TEST_P(SurfaceTest, PutsAWholeFrameAsOneDrawing) {
+    Display* display = FConnection->Handle();
+    int damageEvents = 0;
+    int damageErrors = 0;
+    ASSERT_TRUE(XDamageQueryExtension(display, &damageEvents, &damageErrors));
+    const std::unique_ptr<Surface> surface = SurfaceOfSize({400, 400});
+    Raster::Bitmap& pixels = surface->BeginPaint();
+    for (int y = 0; y < pixels.Height(); ++y)
+        for (int x = 0; x < pixels.Width(); ++x)
+            pixels.Row(y)[x] = PatternAt(x, y);
+    const Damage damage = XDamageCreate(display, FWindow, XDamageReportRawRectangles);
+    XSync(display, False);
+    // The window's first report is its whole area as it is.
+    XEvent event;
+    while (XCheckTypedEvent(display, damageEvents + XDamageNotify, &event)) {
+    }
+    surface->Present(FWindow, FGc, pixels.Bounds());
+    XSync(display, False);
+    int drawings = 0;
+    while (XCheckTypedEvent(display, damageEvents + XDamageNotify, &event))
+        ++drawings;
+    XDamageDestroy(display, damage);
+    EXPECT_EQ(drawings, 1);
     ExpectScreen({400, 400}, {0, 0, 400, 400});
 }
 
