@@ -1,6 +1,7 @@
 #include "toolkit/controls/CustomApplication.h"
 
 #include <cstdlib>
+#include <utility>
 
 FB_CLASS_INFO(TCustomApplication, TComponent)
 
@@ -19,12 +20,15 @@ TCustomApplication::~TCustomApplication() {
 
 void TCustomApplication::Connect() {
     if (FBackend) return;
-    // The font system's start is the longest piece of the way to the first frame: it begins
-    // first, beside the connection, the form's reading and its window's showing; but only once a
-    // window system answers, as a program without one ends at once.
-    if (Platform::WindowSystemAnswers())
-        (void)FJobs.StartAlone([](Graphics::Job&) { Platform::WarmUpFonts(); });
     FBackend = Platform::CreateDefaultBackend(WindowSystemPreference());
+}
+
+void TCustomApplication::StartFonts(std::function<void()> prepare) {
+    if (std::exchange(FFontsStarted, true)) return;
+    (void)FJobs.StartAlone([prepare = std::move(prepare)](Graphics::Job&) {
+        Platform::WarmUpFonts();
+        if (prepare) prepare();
+    });
 }
 
 Platform::WindowSystemPreference TCustomApplication::WindowSystemPreference() const {

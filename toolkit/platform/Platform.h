@@ -56,6 +56,9 @@ public:
     // size for it (Windows' suggested rectangle), `systemClient` holds that size.
     virtual void DpiChanged(int newDpi, std::optional<TSize> systemClient) = 0;
     virtual void CloseRequested() = 0;
+    // A frame is on its way to the screen, the first one included: work that was to wait until
+    // the window showed may start now.
+    virtual void Presented() {}
 
 protected:
     ~WindowEvents() = default;

@@ -207,6 +207,8 @@ void WaylandWindow::Refresh() {
     buffer->Attached();
     FLastPresented = buffer;
     FPresentedSize = size;
+    wl_display_flush(FDisplay.Handle());
+    FEvents.Presented();
 }
 
 void WaylandWindow::RequestFrame() {
