@@ -103,6 +103,7 @@ void WaylandWindow::Invalidate(const TRect& rect) {
 
 TSize WaylandWindow::Configured(std::optional<TSize> suggested) {
     FConfigured = true;
+    FConfigureUnanswered = true;
     if (suggested && *suggested != FLogical) {
         SetLogicalSize(*suggested);
         FEvents.Resized(PixelSize());
@@ -161,8 +162,19 @@ ShmBuffer* WaylandWindow::FreeBuffer() {
 }
 
 void WaylandWindow::Refresh() {
+    if (!FConfigured) return;
+    // A compositor applies an acknowledged configure with the next commit, and may wait for one
+    // before it shows the window at all (sway holds a floating window back for 200 ms): where
+    // the configure changed nothing to paint, the surface is committed as it is.
+    if (FUnpresented.IsEmpty()) {
+        if (std::exchange(FConfigureUnanswered, false) && FLastPresented) {
+            wl_surface_commit(FSurface);
+            wl_display_flush(FDisplay.Handle());
+        }
+        return;
+    }
     // Until the compositor has drawn the last frame, later changes wait and merge.
-    if (!FConfigured || FFrame || FUnpresented.IsEmpty()) return;
+    if (FFrame) return;
     ShmBuffer* buffer = FreeBuffer();
     if (!buffer) return;
     const TSize size = PixelSize();
@@ -204,6 +216,7 @@ void WaylandWindow::Refresh() {
     }
     RequestFrame();
     wl_surface_commit(FSurface);
+    FConfigureUnanswered = false;
     buffer->Attached();
     FLastPresented = buffer;
     FPresentedSize = size;
