@@ -27,7 +27,15 @@ void TCustomApplication::StartFonts(std::function<void()> prepare) {
     if (std::exchange(FFontsStarted, true)) return;
     (void)FJobs.StartAlone([prepare = std::move(prepare)](Graphics::Job&) {
         Platform::WarmUpFonts();
-        if (prepare) prepare();
+        prepare();
+    });
+}
+
+void TCustomApplication::StartFontsAside() {
+    if (std::exchange(FFontsStarted, true)) return;
+    (void)FJobs.StartAlone([](Graphics::Job&) {
+        Platform::LowerThreadPriority();
+        Platform::WarmUpFonts();
     });
 }
 

@@ -45,8 +45,11 @@ public:
     // Starts the font system on a thread of its own, once; `prepare` runs there after it (the
     // glyphs of a text the first frame shows, say). Its start is the longest piece of the way to
     // a first frame with text, so a form's reading starts it where a control will show text at
-    // once; otherwise it starts after the first frame, so that it never slows that frame's work.
-    void StartFonts(std::function<void()> prepare = {});
+    // once.
+    void StartFonts(std::function<void()> prepare);
+    // Otherwise it starts after the first frame, for the first text to come, behind the user
+    // interface and the window system: it never slows that frame's work, nor the server's.
+    void StartFontsAside();
 
     // The library's default title: the application sets none of its own.
     std::string Title() const { return DefaultApplicationTitle(FProfile, Platform::ProgramPath()); }

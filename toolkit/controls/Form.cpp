@@ -156,7 +156,7 @@ void TCustomForm::Show() {
 // Text to come (a label's first caption) finds the font system started: after the first frame,
 // where no text in it started the system sooner, so that it never runs beside that frame's work.
 void TCustomForm::Presented() {
-    FApplication.StartFonts();
+    FApplication.StartFontsAside();
 }
 
 void TCustomForm::Close() {

@@ -216,4 +216,9 @@ std::vector<std::string> CommandLineArguments();
 // start-up workers.
 std::jthread StartWorker(std::function<void()> work);
 
+// Puts the calling thread behind the user interface and the window system's server, for work
+// that nobody waits for yet: on a machine with few processors it then takes only what they
+// leave. For the rest of the thread's life.
+void LowerThreadPriority();
+
 } // namespace Platform
