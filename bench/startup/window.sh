@@ -2,7 +2,9 @@
 # The window figures (resize to the screen, memory at each size, a flood of resizes, clicks) of
 # the programs given, one after another in one session: Xvfb with a screen that holds 3840x2160,
 # and openbox. The floor comes first: a window that presents a whole frame of its new size at each
-# resize and paints nothing (window-bench --floor-window).
+# resize and paints nothing (window-bench --floor-window). Each program's flood ends with a line
+# that sets its last frame against the floor's, measured in the same session: under a window
+# manager most of a flood's time is the manager's.
 #
 #   bench/startup/window.sh [--no-wm] [--no-flood] BUILD-DIR [COMMAND --click X,Y --click X,Y]...
 #
@@ -50,6 +52,7 @@ fi
 
 bin=$build/bench/startup
 status=0
+floor_flood=""
 for command in "$bin/window-bench --floor-window" "$@"; do
     read -r -a words <<<"$command"
     program=${words[0]}
@@ -63,6 +66,14 @@ for command in "$bin/window-bench --floor-window" "$@"; do
             args+=("${words[i]}")
         fi
     done
-    "$bin/window-bench" "${bench_options[@]}" "${clicks[@]}" "$program" "${args[@]}" || status=1
+    output=$("$bin/window-bench" "${bench_options[@]}" "${clicks[@]}" "$program" "${args[@]}") ||
+        status=1
+    echo "$output"
+    flood=$(sed -n 's/^  flood: last frame *\([0-9]*\) ms.*/\1/p' <<<"$output")
+    if [[ -z $floor_flood ]]; then
+        floor_flood=$flood
+    elif [[ -n $flood ]]; then
+        echo "  flood: last frame      $((flood - floor_flood)) ms after the floor's ($floor_flood ms)"
+    fi
 done
 exit $status

@@ -33,8 +33,11 @@ void TCustomApplication::StartFonts(std::function<void()> prepare) {
 
 void TCustomApplication::StartFontsAside() {
     if (std::exchange(FFontsStarted, true)) return;
-    (void)FJobs.StartAlone([](Graphics::Job&) {
+    (void)FJobs.StartAlone([](Graphics::Job& job) {
         Platform::LowerThreadPriority();
+        // For a moment more the window system is busy with the new window (a manager frames it,
+        // a compositor draws it in), and nobody clicks that soon.
+        if (!job.Pause(std::chrono::milliseconds(100))) return;
         Platform::WarmUpFonts();
     });
 }

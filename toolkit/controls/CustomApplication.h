@@ -47,8 +47,9 @@ public:
     // a first frame with text, so a form's reading starts it where a control will show text at
     // once.
     void StartFonts(std::function<void()> prepare);
-    // Otherwise it starts after the first frame, for the first text to come, behind the user
-    // interface and the window system: it never slows that frame's work, nor the server's.
+    // Otherwise it starts a little after the first frame, for the first text to come, behind the
+    // user interface and the window system: it never slows that frame's work, nor the server's,
+    // and a text needed before it started opens the font system itself.
     void StartFontsAside();
 
     // The library's default title: the application sets none of its own.
