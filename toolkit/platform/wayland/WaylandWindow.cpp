@@ -173,8 +173,9 @@ void WaylandWindow::Refresh() {
         }
         return;
     }
-    // Until the compositor has drawn the last frame, later changes wait and merge.
-    if (FFrame) return;
+    // Until the compositor has drawn the last frame, later changes wait and merge; but not the
+    // answer to a configure, which the compositor may wait for before it draws anything.
+    if (FFrame && !FConfigureUnanswered) return;
     ShmBuffer* buffer = FreeBuffer();
     if (!buffer) return;
     const TSize size = PixelSize();
@@ -225,6 +226,9 @@ void WaylandWindow::Refresh() {
 }
 
 void WaylandWindow::RequestFrame() {
+    // The answer to a configure may be committed while the last frame's callback is pending,
+    // which no longer matters then.
+    if (FFrame) wl_callback_destroy(FFrame);
     FFrame = wl_surface_frame(FSurface);
     wl_callback_add_listener(FFrame, &FrameListener, this);
 }
