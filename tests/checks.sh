@@ -8,9 +8,12 @@
 #   client_size WINDOW        "WIDTHxHEIGHT" of a window's client area
 #   exited_with PID STATUS    waits for a child to end and compares its exit status
 #   checks_done               prints "N passed, N failed"; its status is the script's
+#   "${emulator[@]}" PROGRAM  starts a program this build made: as it is, or in a cross build
+#                             through the emulator named in FB_EMULATOR (e.g. qemu-aarch64)
 passed=0
 failed=0
 CHECK_CONTEXT=${CHECK_CONTEXT:-}
+read -r -a emulator <<<"${FB_EMULATOR:-}"
 
 check() {
     local name=$1

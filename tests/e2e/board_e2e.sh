@@ -60,9 +60,9 @@ wm_state() { xprop -id "$1" WM_STATE | awk '/window state:/ {print $3}'; }
 # What the label band shows once the program has handled all input so far: "COUNT LEFT TOP
 # RIGHT BOTTOM MASK" of the pixels in the label colour.
 label_ink() {
-    "$probe" settle "$window" "$XSESSION_TIMEOUT" || return 1
-    "$probe" ink "$window" 0 $((label[1] * scale)) $((client[0] * scale)) $((band * scale)) \
-        "$colour"
+    "${emulator[@]}" "$probe" settle "$window" "$XSESSION_TIMEOUT" || return 1
+    "${emulator[@]}" "$probe" ink "$window" 0 $((label[1] * scale)) $((client[0] * scale)) \
+        $((band * scale)) "$colour"
 }
 describe() { # INK
     local count left top right bottom mask
@@ -108,7 +108,7 @@ click() { # PICTURE [BUTTON]
 # Starts the program, sets $pid and $window; false, with what was seen, if no window comes.
 start_board() {
     log=$XSESSION_DIR/board-$dpi.log
-    xsession_spawn --log "$log" "$program"
+    xsession_spawn --log "$log" "${emulator[@]}" "$program"
     pid=$XSESSION_PID
     window=$(timeout "$XSESSION_TIMEOUT" xdotool search --sync --onlyvisible --name "^$caption\$" |
         head -n1)
