@@ -111,6 +111,7 @@ dpi=96 scale=1
 CHECK_CONTEXT="at $dpi DPI"
 start_board || exit 1
 check "caption" equals "\"$caption\"" "$(property "$window" _NET_WM_NAME)"
+check "on X11 it has mapped no Wayland client library" maps_none "$pid" 'libwayland|libdecor'
 check "client size" equals "${client[0]}x${client[1]}" "$(client_size "$window")"
 if [[ -n $position ]]; then
     check "frame at its stored position" eventually "$position" frame_origin "$window"

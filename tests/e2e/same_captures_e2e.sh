@@ -35,6 +35,8 @@ capture_board() { # NAME [EMULATOR] PROGRAM
         cat "$log" >&2
         return 1
     fi
+    check "$name has mapped no Wayland client library on X11" \
+        maps_none "$pid" 'libwayland|libdecor'
     "${emulator[@]}" "$probe" settle "$window" "$XSESSION_TIMEOUT" &&
         import -silent -window "$window" "$shots/$name-0.png" || return 1
     for image in $(printf '%s\n' "${!picture[@]}" | sort -n); do
