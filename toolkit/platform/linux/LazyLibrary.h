@@ -57,8 +57,8 @@ constexpr auto Unloaded(R (*)(Arguments..., ...) noexcept(NoExcept)) {
 
 } // namespace Platform
 
-// The pointer, typed after the library's declaration of the function. Hidden, so that the
-// libraries the program loads never bind to it.
+// The pointer, typed after the library's declaration of the function. Hidden: it stays out of the
+// program's dynamic symbols, so nothing the program loads binds to it.
 #define FB_LAZY_POINTER(name)                                                                      \
     [[gnu::visibility("hidden")]] inline constinit decltype(&::name) fb_lazy_##name =              \
         Platform::Unloaded(decltype(&::name){});
@@ -66,6 +66,7 @@ constexpr auto Unloaded(R (*)(Arguments..., ...) noexcept(NoExcept)) {
 // What a listed function's name stands for once mapped.
 #define FB_LAZY(name) fb_lazy_##name
 
+// The list's entry for the function: its name, and how LoadLazyLibrary fills its pointer.
 #define FB_LAZY_SLOT(name)                                                                         \
     Platform::LazyFunction{#name, [](void* address) {                                              \
                                fb_lazy_##name =                                                    \
