@@ -49,11 +49,15 @@ capture_board() { # NAME [EMULATOR] PROGRAM
     exited_with "$pid" 0
 }
 
-# Equal pixels; else how many differ and the largest difference of a channel, out of 255.
+# Equal pixels, said on stdout for the record; else how many differ and the largest difference
+# of a channel, out of 255.
 same_capture() { # A B
     local differing peak
     differing=$(compare -metric AE "$1" "$2" null: 2>&1)
-    [[ $differing == 0 ]] && return 0
+    if [[ $differing == 0 ]]; then
+        echo "equal: $(basename "$1") and $(basename "$2"), $(identify -format %wx%h "$1")"
+        return 0
+    fi
     peak=$(compare -metric PAE "$1" "$2" null: 2>&1 | awk '{printf "%.0f", $1 / 257}')
     echo "  $differing pixels differ, by at most $peak of 255" >&2
     return 1
