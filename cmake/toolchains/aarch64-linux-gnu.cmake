@@ -12,4 +12,3 @@ set(CMAKE_ASM_COMPILER aarch64-linux-gnu-gcc)
 set(PKG_CONFIG_EXECUTABLE aarch64-linux-gnu-pkg-config)
 
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64)
-
