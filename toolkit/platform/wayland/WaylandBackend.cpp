@@ -27,7 +27,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include <wayland-client.h>
 
 namespace Platform::Wayland {
 
