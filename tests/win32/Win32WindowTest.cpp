@@ -14,7 +14,7 @@ namespace {
 
 using Platform::MouseButton;
 
-struct Recorder final : Platform::WindowEvents {
+struct Recorder final : Platform::WindowEvents, Platform::AccessibleTree {
     std::vector<std::string> Log;
     std::vector<TRect> Damage;
     TSize PaintedSurface;
@@ -45,6 +45,11 @@ struct Recorder final : Platform::WindowEvents {
         Log.push_back("dpi " + std::to_string(dpi) + " " + (client ? Of(*client) : "-"));
     }
     void CloseRequested() override { Log.push_back("close"); }
+    // Nothing inside for assistive technology.
+    Platform::AccessibleTree& Accessible() override { return *this; }
+    int AccessibleChildCount() const override { return 0; }
+    std::optional<Platform::AccessibleNode> AccessibleChild(int) const override { return {}; }
+    bool DoAccessibleAction(int) override { return false; }
 };
 
 class Win32WindowTest : public testing::Test {

@@ -11,7 +11,9 @@
 class TLabel : public TControl {
     FB_CLASS()
 public:
-    explicit TLabel(TComponent* owner) : TControl(owner) {}
+    explicit TLabel(TComponent* owner) : TControl(owner) {
+        SetAccessibleRole(Platform::AccessibleRole::Label);
+    }
 
     const TString& Caption() const { return FCaption; }
     // Setting the text it already has changes nothing; otherwise the label measures itself
@@ -29,6 +31,8 @@ public:
     // See-through with no text: nothing to draw, and no need to wait for the font to size it.
     bool DrawsNothing() const override { return IsTransparent() && FCaption.IsEmpty(); }
     void Loaded() override { AdjustBounds(); }
+    // Its text as shown; empty: it has no name.
+    std::string AccessibleName() const override;
 
 protected:
     void FontChanged() override;
