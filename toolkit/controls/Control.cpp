@@ -80,6 +80,7 @@ void TControl::SetParent(TWinControl* parent) {
     if (parent == FParent) return;
     if (FParent) {
         Invalidate();
+        FParent->ControlLeaving(this);
         std::erase(FParent->FControls, this);
     }
     FParent = parent;
@@ -171,6 +172,10 @@ void TWinControl::InvalidateRect(const TRect& rect) {
     if (Parent())
         Parent()->InvalidateRect(
             {rect.Left + Left(), rect.Top + Top(), rect.Right + Left(), rect.Bottom + Top()});
+}
+
+void TWinControl::ControlLeaving(TControl* control) {
+    if (Parent()) Parent()->ControlLeaving(control);
 }
 
 void TWinControl::Realign() {

@@ -71,8 +71,10 @@ public:
     virtual bool IsOpaque() { return false; }
     // Whether painting would leave every pixel as it was, so it can be skipped.
     virtual bool DrawsNothing() const { return false; }
-    // A completed left click on this control.
+    // A completed left click on this control, or its activation from the keyboard.
     virtual void Click();
+    // Whether it takes the keyboard focus: a visible, enabled control that answers a click.
+    bool CanFocus() const { return FOnClick && FVisible && FEnabled; }
     void Invalidate();
     // Positions, sizes and font heights times multiplier / divider.
     virtual void ScaleBy(int multiplier, int divider);
@@ -133,6 +135,8 @@ public:
     virtual void InvalidateRect(const TRect& rect);
     // Lays aligned controls out in the client area.
     void Realign();
+    // `control` is leaving this one or a control inside it: the window forgets it.
+    virtual void ControlLeaving(TControl* control);
     void ScaleBy(int multiplier, int divider) override;
 
 protected:
