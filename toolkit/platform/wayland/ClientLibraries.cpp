@@ -7,12 +7,17 @@
 #include "toolkit/platform/linux/LazyLibrary.h"
 
 #define FB_WAYLAND_CLIENT_FUNCTIONS(X)                                                             \
+    X(wl_display_cancel_read)                                                                      \
     X(wl_display_connect)                                                                          \
     X(wl_display_disconnect)                                                                       \
     X(wl_display_dispatch)                                                                         \
+    X(wl_display_dispatch_pending)                                                                 \
     X(wl_display_flush)                                                                            \
     X(wl_display_get_error)                                                                        \
+    X(wl_display_get_fd)                                                                           \
     X(wl_display_get_protocol_error)                                                               \
+    X(wl_display_prepare_read)                                                                     \
+    X(wl_display_read_events)                                                                      \
     X(wl_display_roundtrip)                                                                        \
     X(wl_log_set_handler_client)                                                                   \
     X(wl_proxy_add_listener)                                                                       \

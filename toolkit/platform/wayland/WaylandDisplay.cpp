@@ -171,9 +171,22 @@ void Display::SeatCapabilities(std::uint32_t capabilities) {
     }
 }
 
-void Display::Dispatch() {
+void Display::Dispatch(AtSpiBridge& accessibility) {
     // Flushes what we asked for, then blocks until events come and handles them.
-    if (wl_display_dispatch(FDisplay) < 0) Lost();
+    if (!accessibility.Active()) {
+        if (wl_display_dispatch(FDisplay) < 0) Lost();
+        return;
+    }
+    // The same, with the buses waited on beside the display.
+    while (wl_display_prepare_read(FDisplay) != 0)
+        if (wl_display_dispatch_pending(FDisplay) < 0) Lost();
+    if (wl_display_flush(FDisplay) < 0 && errno != EAGAIN) {
+        wl_display_cancel_read(FDisplay);
+        Lost();
+    }
+    accessibility.WaitAlongside(wl_display_get_fd(FDisplay));
+    // Reads what is there, if anything, without waiting.
+    if (wl_display_read_events(FDisplay) < 0 || wl_display_dispatch_pending(FDisplay) < 0) Lost();
 }
 
 void Display::Lost() const {

@@ -4,6 +4,7 @@
 // scales, and the seat's pointer, which it hands to the window under it.
 
 #include "toolkit/objects/Result.h"
+#include "toolkit/platform/linux/AtSpiBridge.h"
 #include "toolkit/platform/wayland/PointerCursor.h"
 
 #include <cstdint>
@@ -59,9 +60,10 @@ public:
     void RemoveWindow(WaylandWindow* window);
     const std::vector<WaylandWindow*>& Windows() const { return FWindows; }
 
-    // Sends what was asked, waits for events and handles them. A connection that is gone or
-    // that the compositor closed for an error ends the program with one line and status 1.
-    void Dispatch();
+    // Sends what was asked, waits for events and handles them; while assistive technology may
+    // call, the wait also answers its calls. A connection that is gone or that the compositor
+    // closed for an error ends the program with one line and status 1.
+    void Dispatch(AtSpiBridge& accessibility);
 
 private:
     struct Output {
