@@ -17,6 +17,15 @@ Message Call(const char* destination, const char* path, const char* interface, c
     return Message(dbus_message_new_method_call(destination, path, interface, member));
 }
 
+// A call on the session bus, which must start nothing: where no launcher runs, no screen reader
+// is there to want one.
+Message SessionCall(const char* destination, const char* path, const char* interface,
+                    const char* member) {
+    Message call = Call(destination, path, interface, member);
+    if (call) dbus_message_set_auto_start(call.get(), false);
+    return call;
+}
+
 // Whether the message's arguments, from the iterator on, hold the boolean "IsEnabled" true:
 // a variant (Get's answer) or a dictionary of them (PropertiesChanged).
 bool SaysEnabled(DBusMessageIter& iter, bool inDictionary) {
@@ -75,7 +84,7 @@ void AtSpiBridge::Start() {
 }
 
 void AtSpiBridge::AskWhetherEnabled() {
-    Message get = Call(LauncherName, LauncherPath, PropertiesInterface, "Get");
+    Message get = SessionCall(LauncherName, LauncherPath, PropertiesInterface, "Get");
     const char* interface = StatusInterface;
     const char* property = "IsEnabled";
     dbus_message_append_args(get.get(), DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property,
@@ -93,7 +102,7 @@ void AtSpiBridge::Enabled() {
     if (FRegistering) return;
     FRegistering = true;
     FSession->Call(
-        Call(LauncherName, LauncherPath, "org.a11y.Bus", "GetAddress"), [this](DBusMessage* reply) {
+        SessionCall(LauncherName, LauncherPath, "org.a11y.Bus", "GetAddress"), [this](DBusMessage* reply) {
             const char* address = nullptr;
             if (reply && dbus_message_get_type(reply) == DBUS_MESSAGE_TYPE_METHOD_RETURN &&
                 dbus_message_get_args(reply, nullptr, DBUS_TYPE_STRING, &address,
