@@ -6,9 +6,7 @@
 # What the window shows is read as digests of regions: the label's line, and each picture, whose
 # digest differs from the one it had before any key exactly while the cue is drawn on it.
 #
-# Sourced by a script that has started its session and defines, in device pixels of the client
-# area, `picture` (2..6 -> "X Y WIDTH HEIGHT") and `band` (the label's line, "X Y WIDTH HEIGHT"),
-# and these functions:
+# Sourced by a script that calls kb_board EDITION, starts its session and defines these functions:
 #   kb_start          starts the board and waits for its window
 #   kb_stop           closes it
 #   kb_capture FILE   writes the client area as a binary PPM
@@ -21,6 +19,27 @@
 # Then: keyboard_table DIR, which runs the table's three runs with DIR for its scratch files.
 
 KB_DIGESTS=$(dirname "${BASH_SOURCE[0]}")/region_digests.py
+
+# The edition's window `caption`, and its regions at 96 DPI in client pixels: `picture` (2..6 ->
+# "X Y WIDTH HEIGHT") and `band`, the label's line above the pictures.
+declare -A picture
+kb_board() {
+    case $1 in
+    a)
+        caption="Тут ви можете позначити автора"
+        picture=([2]="296 72 57 57" [3]="128 208 65 65" [4]="312 352 65 105" [5]="152 72 65 57"
+            [6]="144 328 73 81")
+        band="0 0 518 70"
+        ;;
+    b)
+        caption="Ваше прізіище, ім'я та клас"
+        picture=([2]="125 63 42 47" [3]="246 48 46 62" [4]="125 169 69 59" [5]="216 162 48 63"
+            [6]="160 263 62 66")
+        band="0 0 425 47"
+        ;;
+    *) return 1 ;;
+    esac
+}
 
 # "LABEL D2 D3 D4 D5 D6" as the window shows it now.
 kb_digests() {

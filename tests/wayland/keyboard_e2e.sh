@@ -18,20 +18,7 @@ source "$here/../x11/xsession.sh"
 source "$here/swaysession.sh"
 source "$here/../keyboard_table.sh"
 
-declare -A picture
-case $edition in
-a)
-    picture=([2]="296 72 57 57" [3]="128 208 65 65" [4]="312 352 65 105" [5]="152 72 65 57"
-        [6]="144 328 73 81")
-    band="0 0 518 70"
-    ;;
-b)
-    picture=([2]="125 63 42 47" [3]="246 48 46 62" [4]="125 169 69 59" [5]="216 162 48 63"
-        [6]="160 263 62 66")
-    band="0 0 425 47"
-    ;;
-*) echo "usage: keyboard_e2e.sh a|b PROGRAM VIRTUAL-POINTER TEST-WINDOW" >&2; exit 2 ;;
-esac
+kb_board "$edition" || { echo "usage: keyboard_e2e.sh a|b PROGRAM VIRTUAL-POINTER TEST-WINDOW" >&2; exit 2; }
 app_id=fridgeboard-$edition
 
 unset DISPLAY
