@@ -2,7 +2,7 @@
 
 #include "toolkit/platform/linux/DBusLibrary.h"
 
-#include <poll.h>
+#include <cerrno>
 
 namespace Platform {
 
@@ -101,16 +101,17 @@ void AtSpiBridge::AskWhetherEnabled() {
 void AtSpiBridge::Enabled() {
     if (FRegistering) return;
     FRegistering = true;
-    FSession->Call(
-        SessionCall(LauncherName, LauncherPath, "org.a11y.Bus", "GetAddress"), [this](DBusMessage* reply) {
-            const char* address = nullptr;
-            if (reply && dbus_message_get_type(reply) == DBUS_MESSAGE_TYPE_METHOD_RETURN &&
-                dbus_message_get_args(reply, nullptr, DBUS_TYPE_STRING, &address,
-                                      DBUS_TYPE_INVALID))
-                Register(address);
-            else
-                FRegistering = false;
-        });
+    FSession->Call(SessionCall(LauncherName, LauncherPath, "org.a11y.Bus", "GetAddress"),
+                   [this](DBusMessage* reply) {
+                       const char* address = nullptr;
+                       if (reply &&
+                           dbus_message_get_type(reply) == DBUS_MESSAGE_TYPE_METHOD_RETURN &&
+                           dbus_message_get_args(reply, nullptr, DBUS_TYPE_STRING, &address,
+                                                 DBUS_TYPE_INVALID))
+                           Register(address);
+                       else
+                           FRegistering = false;
+                   });
 }
 
 void AtSpiBridge::Register(const std::string& address) {
@@ -124,23 +125,26 @@ void AtSpiBridge::Register(const std::string& address) {
     if (!FAccessibility) FRegistering = false;
 }
 
-void AtSpiBridge::WaitAlongside(int displayFd) {
-    BusConnection* buses[] = {FSession.get(), FAccessibility.get()};
-    pollfd fds[3] = {{displayFd, POLLIN, 0}};
-    nfds_t count = 1;
-    BusConnection* polled[3] = {};
-    for (BusConnection* bus : buses) {
+bool AtSpiBridge::Wait(std::span<pollfd> own) {
+    std::vector<pollfd> fds(own.begin(), own.end());
+    std::vector<BusConnection*> polled;
+    for (BusConnection* bus : {FSession.get(), FAccessibility.get()}) {
         if (!bus || bus->Fd() < 0) continue;
-        polled[count] = bus;
-        fds[count++] = {bus->Fd(), static_cast<short>(POLLIN | (bus->WantsToWrite() ? POLLOUT : 0)),
-                        0};
+        polled.push_back(bus);
+        fds.push_back(
+            {bus->Fd(), static_cast<short>(POLLIN | (bus->WantsToWrite() ? POLLOUT : 0)), 0});
     }
-    if (poll(fds, count, -1) < 0) return;
-    for (nfds_t i = 1; i < count; ++i) {
-        if (!fds[i].revents) continue;
-        BusConnection& bus = *polled[i];
-        for (Message& message : bus.Service())
-            Handle(bus, std::move(message));
+    if (poll(fds.data(), fds.size(), -1) < 0) {
+        for (pollfd& fd : own)
+            fd.revents = 0;
+        return errno == EINTR;
+    }
+    for (std::size_t i = 0; i < own.size(); ++i)
+        own[i].revents = fds[i].revents;
+    for (std::size_t i = 0; i < polled.size(); ++i) {
+        if (!fds[own.size() + i].revents) continue;
+        for (Message& message : polled[i]->Service())
+            Handle(*polled[i], std::move(message));
     }
     // A bus that went away is forgotten: the board goes on without it.
     if (FAccessibility && !FAccessibility->Connected()) {
@@ -149,6 +153,7 @@ void AtSpiBridge::WaitAlongside(int displayFd) {
         FRegistering = false;
     }
     if (FSession && !FSession->Connected()) FSession.reset();
+    return true;
 }
 
 void AtSpiBridge::Handle(BusConnection& bus, Message message) {

@@ -16,6 +16,8 @@
 #include "toolkit/platform/linux/BusConnection.h"
 
 #include <memory>
+#include <poll.h>
+#include <span>
 #include <string>
 
 namespace Platform {
@@ -41,9 +43,9 @@ public:
     void Start();
     // Whether the loop must wait on the buses too.
     bool Active() const { return FSession || FAccessibility; }
-    // Waits until the display's descriptor can be read or a bus had something, and handles
-    // what the buses had.
-    void WaitAlongside(int displayFd);
+    // Waits until one of the loop's own descriptors is ready (their revents say which) or a bus
+    // had something, and handles what the buses had. False where the wait itself failed.
+    bool Wait(std::span<pollfd> own);
 
 private:
     void AskWhetherEnabled();

@@ -45,6 +45,8 @@ public:
     void AccessibleFocusChanged(int index) override { FAccessibility.FocusChanged(*this, index); }
 
     wl_surface* Surface() const { return FSurface; }
+    // Where the keyboard reports its keys and focus.
+    WindowEvents& Events() const { return FEvents; }
     // Paints what is stale and presents it, when a buffer is free and the compositor is ready.
     void Refresh();
     // Whether a frame has reached the compositor.
