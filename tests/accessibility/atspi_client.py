@@ -274,7 +274,7 @@ def misbehave(args, board):
                  None if still != board["reminders"][2][2] else f"answered: label {still!r}"))
 
     # Calls after the window closed.
-    subprocess.run(shlex.split(args.close), check=False)
+    subprocess.run(shlex.split(args.close), check=False, stdout=subprocess.DEVNULL)
     closed = None
     deadline = time.monotonic() + 10
     while time.monotonic() < deadline and closed is None:

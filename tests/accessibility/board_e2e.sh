@@ -4,13 +4,16 @@
 # action and the label's new name with its events, the focus after a Tab, the misbehaving
 # client's calls, and the board closing with status 0 after all of it.
 #
-#   board_e2e.sh x11|wayland a|b PROGRAM
+#   board_e2e.sh x11|wayland a|b PROGRAM [later]
+# With "later", accessibility is off when the board starts and is switched on once its window
+# is up, as a screen reader started later does: the board must still be found.
 
 set -u
 here=$(dirname "$0")
 system=$1
 edition=$2
 program=$3
+later=${4:-}
 XSESSION_TIMEOUT=${XSESSION_TIMEOUT:-15}
 source "$here/../x11/xsession.sh"
 source "$here/../wayland/swaysession.sh"
@@ -31,11 +34,15 @@ wayland)
     sway_start || exit 1
     # The board finds the compositor by its full path, as XDG_RUNTIME_DIR becomes the session's.
     export WAYLAND_DISPLAY=$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY
+    # A virtual keyboard for the whole session, so that the seat has one when the board starts.
+    xsession_spawn wtype -s 100000000
+    seat_has_keyboard() { swaymsg -t get_inputs | grep -q '"type": "keyboard"'; }
+    xsession_wait_for seat_has_keyboard || { echo "FAILED: no virtual keyboard" >&2; exit 1; }
     ;;
 *) echo "usage: board_e2e.sh x11|wayland a|b PROGRAM" >&2; exit 2 ;;
 esac
 trap 'a11y_stop; xsession_stop' EXIT
-a11y_start 1 || exit 1
+if [[ $later == later ]]; then a11y_start 0 || exit 1; else a11y_start 1 || exit 1; fi
 
 log=$XSESSION_DIR/board.log
 xsession_spawn --log "$log" "$program"
@@ -47,17 +54,24 @@ if [[ $system == x11 ]]; then
         cat "$log" >&2
         exit 1
     fi
-    read -r x y < <(xwininfo -name "$caption" |
-        awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}')
+    read -r id x y < <(xwininfo -name "$caption" | awk '/Window id:/ {id = $4}
+        /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print id, x, y}')
     coordinates=screen
     origin=$x,$y
-    tab="xdotool search --name '^$caption\$' windowactivate --sync key Tab"
-    close="wmctrl -c '$caption'"
+    tab="xdotool windowactivate --sync $id key Tab"
+    close="wmctrl -i -c $id"
 else
     coordinates=window
     origin=0,0
     tab="wtype -k Tab"
     close="swaymsg '[app_id=\"^fridgeboard-$edition\$\"] kill'"
+fi
+
+if [[ $later == later ]]; then
+    sleep 0.5
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+        variant:boolean:true >/dev/null || exit 1
 fi
 
 /usr/bin/python3 "$here/atspi_client.py" --edition "$edition" --app "fridgeboard-$edition" \

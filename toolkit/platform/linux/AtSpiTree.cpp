@@ -14,6 +14,7 @@ namespace {
 constexpr std::string_view RootPath = "/org/a11y/atspi/accessible/root";
 constexpr std::string_view ObjectPathPrefix = "/org/a11y/atspi/accessible/";
 constexpr const char* NullPath = "/org/a11y/atspi/null";
+constexpr std::string_view CachePath = "/org/a11y/atspi/cache";
 
 constexpr std::string_view AccessibleInterface = "org.a11y.atspi.Accessible";
 constexpr std::string_view ApplicationInterface = "org.a11y.atspi.Application";
@@ -236,7 +237,12 @@ Message AtSpiTree::Answer(DBusMessage* call, std::function<void()>& then) {
     const char* memberName = dbus_message_get_member(call);
     Message answer;
     const auto object = path ? Find(path) : std::nullopt;
-    if (!object) {
+    if (path && std::string_view(path) == CachePath &&
+        dbus_message_is_method_call(call, "org.a11y.atspi.Cache", "GetItems")) {
+        // Nothing is cached ahead: a client asks each object as it goes.
+        answer = Return(call);
+        Writer(answer.get()).Array("((so)(so)(so)iiassusau)");
+    } else if (!object) {
         answer = Error(call, UnknownObject, std::string("no object ") + (path ? path : ""));
     } else if (!interfaceName || !memberName) {
         answer = Error(call, UnknownMethod, "a call names its interface and method here");
