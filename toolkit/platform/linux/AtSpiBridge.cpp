@@ -60,11 +60,6 @@ bool SaysEnabled(DBusMessageIter& iter, bool inDictionary) {
 
 AtSpiBridge::~AtSpiBridge() = default;
 
-void AtSpiBridge::FocusChanged(const AccessibleFrame& frame, int index) {
-    std::vector<Message> signals = FTree.FocusChanged(frame, index);
-    if (FRegistered) SendAll(std::move(signals));
-}
-
 void AtSpiBridge::Start() {
     if (FStarted) return;
     FStarted = true;

@@ -35,9 +35,11 @@ public:
     void Remove(AccessibleFrame& frame) { FTree.Remove(frame); }
     // What the form told a window; sent where a screen reader listens.
     void NameChanged(const AccessibleFrame& frame, int index) {
-        if (FRegistered) SendAll(FTree.NameChanged(frame, index));
+        SendAll(FTree.NameChanged(frame, index, FRegistered));
     }
-    void FocusChanged(const AccessibleFrame& frame, int index);
+    void FocusChanged(const AccessibleFrame& frame, int index) {
+        SendAll(FTree.FocusChanged(frame, index, FRegistered));
+    }
 
     // Once the first frame is on the screen: asks the session bus; later calls do nothing.
     void Start();

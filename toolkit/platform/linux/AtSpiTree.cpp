@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace Platform {
 
@@ -579,19 +580,21 @@ Message AtSpiTree::AnswerText(DBusMessage* call, const Object& object, std::stri
     return answer;
 }
 
-std::vector<Message> AtSpiTree::NameChanged(const AccessibleFrame& window, int index) {
+std::vector<Message> AtSpiTree::NameChanged(const AccessibleFrame& window, int index, bool tell) {
     std::vector<Message> signals;
     Frame* frame = FrameOf(window);
-    if (!frame) return signals;
+    if (!frame || index < 0) return signals;
     const auto node = window.Content().AccessibleChild(index);
     if (!node) return signals;
+    if (frame->TextsTold.size() <= static_cast<std::size_t>(index))
+        frame->TextsTold.resize(static_cast<std::size_t>(index) + 1);
+    const std::string told =
+        std::exchange(frame->TextsTold[static_cast<std::size_t>(index)], node->Name);
+    if (!tell) return signals;
     const std::string path = ReferenceOf({frame, index}).Path;
     constexpr const char* Events = "org.a11y.atspi.Event.Object";
     signals.push_back(Signal(path, Events, "PropertyChange", "accessible-name", 0, 0, node->Name));
     if (node->Role != AccessibleRole::Label) return signals;
-    if (frame->TextsTold.size() <= static_cast<std::size_t>(index))
-        frame->TextsTold.resize(static_cast<std::size_t>(index) + 1);
-    std::string& told = frame->TextsTold[static_cast<std::size_t>(index)];
     if (!told.empty())
         signals.push_back(Signal(path, Events, "TextChanged", "delete", 0, Characters(told), told));
     if (!node->Name.empty()) {
@@ -600,19 +603,19 @@ std::vector<Message> AtSpiTree::NameChanged(const AccessibleFrame& window, int i
         // Said politely, after what the reader is saying now.
         signals.push_back(Signal(path, Events, "Announcement", "", 1, 0, node->Name));
     }
-    told = node->Name;
     return signals;
 }
 
-std::vector<Message> AtSpiTree::FocusChanged(const AccessibleFrame& window, int index) {
+std::vector<Message> AtSpiTree::FocusChanged(const AccessibleFrame& window, int index, bool tell) {
     std::vector<Message> signals;
     Frame* frame = FrameOf(window);
     if (!frame) return signals;
+    const int previous = std::exchange(frame->Focused, index);
+    if (!tell) return signals;
     constexpr const char* Events = "org.a11y.atspi.Event.Object";
-    if (frame->Focused >= 0)
-        signals.push_back(Signal(ReferenceOf({frame, frame->Focused}).Path, Events, "StateChanged",
+    if (previous >= 0)
+        signals.push_back(Signal(ReferenceOf({frame, previous}).Path, Events, "StateChanged",
                                  "focused", 0, 0, ""));
-    frame->Focused = index;
     if (index < 0) return signals;
     const std::string path = ReferenceOf({frame, index}).Path;
     signals.push_back(Signal(path, Events, "StateChanged", "focused", 1, 0, ""));
