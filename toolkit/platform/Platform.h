@@ -206,6 +206,12 @@ std::string ProgramPath();
 // programs ignore their command line.
 std::vector<std::string> CommandLineArguments();
 
+// Opens on the null device each of descriptors 0 to 2 that the program was started without, so
+// that the first file, socket or connection cannot become one, nor a library's diagnostic meant
+// for stderr reach it. Each is opened for the other direction than its own, so that using it
+// fails as using a closed one did. Called before anything else opens a descriptor.
+void OpenClosedStandardDescriptors();
+
 // --- Worker threads -------------------------------------------------------------------------
 
 // Runs `work` on a new thread that leaves its creator's processor first, where the system puts
