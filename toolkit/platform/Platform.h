@@ -164,6 +164,11 @@ std::unique_lock<std::mutex> LockFonts();
 // OpenFontFace meanwhile waits for it. On a worker it overlaps the program's other start-up work.
 void WarmUpFonts();
 
+// What the fonts could not draw, told once per process: the first character that no installed
+// font has, with the face that was wanted for it; empty otherwise, and always on Windows, whose
+// fonts draw a box for it.
+std::string TakeUndrawableTextReport();
+
 // --- The JPEG decoder -----------------------------------------------------------------------
 
 // Decodes a whole JPEG file, refusing a picture that claims more pixels than allowed before any
