@@ -11,7 +11,9 @@
 #include "toolkit/objects/Scaling.h"
 #include "toolkit/platform/Platform.h"
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 struct TResourceModule;
@@ -43,6 +45,9 @@ public:
     // Finds this class's description among its module's resources by the class name in upper
     // case, and builds the form from it.
     Result<void, TFormError> ReadDescription();
+    // Builds the form from a description's bytes, checked as that of the class is, up to the
+    // size a window can have.
+    Result<void, TFormError> ReadDescriptionFrom(std::span<const std::uint8_t> bytes);
     // After reading: aligned controls take their places, then the layout is scaled to the
     // monitor where the library does that.
     void Loaded() override;
