@@ -26,6 +26,8 @@ TEST_PACKAGES=(
 )
 # The files a start opens, for the test that one without a display starts no font system.
 TEST_PACKAGES+=(strace)
+# A font without Cyrillic, for the board's report of text no installed font can draw.
+TEST_PACKAGES+=(fonts-urw-base35)
 
 # Installs what is missing when root; otherwise prints the exact command and fails.
 ensure_packages() {

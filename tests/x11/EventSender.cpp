@@ -13,8 +13,8 @@
 
 int main(int argc, char** argv) {
     int width = 0, height = 0, format = 0;
-    const bool configure =
-        argc == 4 && !std::strcmp(argv[2], "configure") && std::sscanf(argv[3], "%dx%d", &width, &height) == 2;
+    const bool configure = argc == 4 && !std::strcmp(argv[2], "configure") &&
+                           std::sscanf(argv[3], "%dx%d", &width, &height) == 2;
     const bool remove = argc == 4 && !std::strcmp(argv[2], "delete") &&
                         std::sscanf(argv[3], "%d", &format) == 1 &&
                         (format == 8 || format == 16 || format == 32);

@@ -115,7 +115,8 @@ Result<std::string, FileError> ReadWholeFile(const std::string& path) {
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-    struct stat first {}, second {};
+    struct stat first {
+    }, second{};
     return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
@@ -123,8 +124,10 @@ bool SameFile(const std::string& a, const std::string& b) {
 Result<void, FileError> WriteWholeFile(const std::string& path, std::string_view contents) {
     const std::string target = Resolved(path);
     struct stat status {};
-    if (::stat(target.c_str(), &status) != 0) return ReplaceRegularFile(target, contents, NewFileMode());
-    if (S_ISREG(status.st_mode)) return ReplaceRegularFile(target, contents, status.st_mode & 07777);
+    if (::stat(target.c_str(), &status) != 0)
+        return ReplaceRegularFile(target, contents, NewFileMode());
+    if (S_ISREG(status.st_mode))
+        return ReplaceRegularFile(target, contents, status.st_mode & 07777);
     if (S_ISDIR(status.st_mode)) return FileError{"is a directory"};
     Descriptor file(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
     if (file.Get() < 0) return Reason();

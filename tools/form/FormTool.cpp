@@ -120,7 +120,7 @@ int Compile(const Options& options, const std::string& text) {
     const std::string folder = FolderOf(options.Input);
     const FileReader reader = [&](std::string_view path) -> Result<std::string, FileReadError> {
         auto file = ToolFiles::ReadWholeFile(path.starts_with('/') ? std::string(path)
-                                                                  : folder + std::string(path));
+                                                                   : folder + std::string(path));
         if (!file) return FileReadError{std::move(file).Error().Reason};
         return std::move(file).Value();
     };

@@ -8,8 +8,8 @@ namespace {
 
 void Append(png_structp png, png_bytep data, png_size_t length) {
     try {
-        static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data),
-                                                               length);
+        static_cast<std::string*>(png_get_io_ptr(png))
+            ->append(reinterpret_cast<char*>(data), length);
     } catch (const std::bad_alloc&) {
         png_error(png, "out of memory"); // no exception crosses libpng's frames
     }
@@ -26,8 +26,7 @@ std::string EncodePng(const Raster::Bitmap& bitmap) {
     // Made before the setjmp, which a failure jumps back to past no destructor.
     std::string bytes;
     std::vector<png_byte> row(static_cast<std::size_t>(bitmap.Width()) * 3);
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OutOfMemory, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OutOfMemory, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);

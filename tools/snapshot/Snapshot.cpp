@@ -8,8 +8,8 @@
 #include "toolkit/controls/Application.h"
 #include "toolkit/objects/CommandLine.h"
 #include "toolkit/objects/Scaling.h"
-#include "toolkit/platform/offscreen/OffscreenBackend.h"
 #include "toolkit/platform/Platform.h"
+#include "toolkit/platform/offscreen/OffscreenBackend.h"
 #include "tools/files/CheckedFiles.h"
 #include "tools/snapshot/PngFile.h"
 
@@ -40,7 +40,7 @@ constexpr const char* Usage =
     "the label's caption and rectangle and the client size.\n"
     "\n"
     "      --edition a|b       the board to render (a)\n"
-    "      --size WxH          the client size in pixels, 1 to 32767 a side (the board's)\n"
+    "      --size WxH          the client size in pixels, up to 32767 a side (the board's)\n"
     "      --dpi N             the screen's DPI, 1 to 960 (96)\n"
     "      --no-visual-styles  render as without the desktop's visual styles\n"
     "      --click X,Y         click at X,Y in the client area; repeatable\n"
@@ -78,7 +78,7 @@ Result<Options, std::string> Parse(int argc, char** argv) {
         } else if (flag == "--size") {
             const auto size = ParsePair(value, 'x', 1, Raster::MaxBitmapSide);
             if (!size)
-                return "invalid size '" + value + "' (WxH, 1 to " +
+                return "invalid size '" + value + "' (WxH, up to " +
                        std::to_string(Raster::MaxBitmapSide) + " a side)";
             options.Size = TSize{size->first, size->second};
         } else if (flag == "--dpi") {
@@ -159,9 +159,9 @@ int main(int argc, char** argv) {
     // size it has once measured.
     label.Value()->SettleSize({});
     const TRect& r = label.Value()->BoundsRect();
-    const std::string report = "caption: " + label.Value()->Caption().ToUtf8() + "\nlabel: " +
-                               std::to_string(r.Left) + "," + std::to_string(r.Top) + " " +
-                               std::to_string(r.Width()) + "x" + std::to_string(r.Height()) +
+    const std::string report = "caption: " + label.Value()->Caption().ToUtf8() +
+                               "\nlabel: " + std::to_string(r.Left) + "," + std::to_string(r.Top) +
+                               " " + std::to_string(r.Width()) + "x" + std::to_string(r.Height()) +
                                "\nclient: " + std::to_string(window.Surface().Width()) + "x" +
                                std::to_string(window.Surface().Height()) + "\n";
     return CommandLine::WriteOut(Program, report) ? 0 : 1;

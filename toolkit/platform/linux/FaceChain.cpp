@@ -63,9 +63,8 @@ Result<std::unique_ptr<FaceChain>, FontError> FaceChain::Open(const FontRequest&
         return FontError{primary.Error().Kind, "no installed font can be used for \"" +
                                                    request.Face + "\": " + primary.Error().Message};
     OpenedPrimary opened = std::move(primary).Value();
-    return std::unique_ptr<FaceChain>(new FaceChain(request.Face, std::move(query),
-                                                    std::move(opened.Face), opened.Line,
-                                                    monochrome));
+    return std::unique_ptr<FaceChain>(new FaceChain(
+        request.Face, std::move(query), std::move(opened.Face), opened.Line, monochrome));
 }
 
 FaceChain::FaceChain(std::string wanted, FontQuery query, std::unique_ptr<SizedFace> primary,
