@@ -1,10 +1,11 @@
 #include "toolkit/platform/wayland/ShmBuffer.h"
 
+#include "toolkit/platform/wayland/ClientLibraries.h"
+
 #include <algorithm>
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <wayland-client.h>
 
 namespace Platform::Wayland {
 

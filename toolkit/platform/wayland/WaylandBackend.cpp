@@ -29,7 +29,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include <wayland-client.h>
 
 namespace Platform::Wayland {
 
