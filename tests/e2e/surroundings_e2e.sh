@@ -50,7 +50,7 @@ start_x11_board() { # LOG [closed] [ENV=VALUE]...
     shift
     local close=""
     [[ ${1:-} == closed ]] && { close="2>&-"; shift; }
-    xsession_spawn --log "$log" env "$@" sh -c "exec \"\$0\" $close" "$program"
+    xsession_spawn --log "$log" env "$@" sh -c "exec \"\$@\" $close" sh "${emulator[@]}" "$program"
     pid=$XSESSION_PID
     window=$(timeout "$XSESSION_TIMEOUT" xdotool search --sync --all --onlyvisible --pid "$pid" \
         --name "^$caption\$" 2>/dev/null | head -n1)
@@ -74,7 +74,7 @@ x11_rows() {
 
     # Anyone may send a ConfigureNotify; only the server's own sizes the frame.
     if check "synthetic ConfigureNotify: the window comes" start_x11_board "$folder/configure.log"; then
-        "$send_event" "$window" configure 40000x40000
+        "${emulator[@]}" "$send_event" "$window" configure 40000x40000
         sleep 0.5
         check "synthetic ConfigureNotify: the frame stays the screen's size at most" \
             at_most "largest shared segment" $((1280 * 1024 * 4 * 5 / 4 + 4096)) \
@@ -85,11 +85,11 @@ x11_rows() {
 
     # ICCCM's protocol messages are format 32; one in format 8 or 16 only looks like a close.
     if check "WM_DELETE_WINDOW in other formats: the window comes" start_x11_board "$folder/formats.log"; then
-        "$send_event" "$window" delete 8
-        "$send_event" "$window" delete 16
+        "${emulator[@]}" "$send_event" "$window" delete 8
+        "${emulator[@]}" "$send_event" "$window" delete 16
         sleep 0.5
         check "WM_DELETE_WINDOW in format 8 or 16 is ignored" still_running "$pid"
-        "$send_event" "$window" delete 32
+        "${emulator[@]}" "$send_event" "$window" delete 32
         check "WM_DELETE_WINDOW in format 32 closes" exited_with "$pid" 0
     fi
 
@@ -130,7 +130,7 @@ scale_to() { # SCALE BYTES
 }
 start_wayland_board() {
     log=$XSESSION_DIR/board.log
-    xsession_spawn --log "$log" "$program"
+    xsession_spawn --log "$log" "${emulator[@]}" "$program"
     pid=$XSESSION_PID
     eventually "$client" content_size
 }

@@ -11,18 +11,19 @@ source "$here/../checks.sh"
 source "$here/full_disk.sh"
 tool=$1
 name=$(basename "$tool")
+snapshot() { "${emulator[@]}" "$tool" "$@"; }
 scratch=$(mktemp -d -t snapshot-files.XXXXXX) || exit 1
 trap 'rm -rf -- "$scratch"' EXIT
 cd "$scratch" || exit 1
 
 # Small enough for the full disk below; the board's own picture is not.
-"$tool" --size 16x16 --out old.png >/dev/null || exit 1
+snapshot --size 16x16 --out old.png >/dev/null || exit 1
 
 # Case: the disk fills while the PNG is written: one line, status 1, the old picture as it was.
 # The picture stays in the namespace's tmpfs: what comes out is what the shell there says.
 full_disk_png() {
     PREPARE="cp '$scratch/old.png' board.png" on_full_disk "a full disk under the PNG" \
-        "$scratch/disk" "'$tool' --out board.png >/dev/null 2>'$scratch/err'; echo \$?; cmp -s board.png '$scratch/old.png' && echo kept; ls -A"
+        "$scratch/disk" "${emulator[*]} '$tool' --out board.png >/dev/null 2>'$scratch/err'; echo \$?; cmp -s board.png '$scratch/old.png' && echo kept; ls -A"
 }
 if result=$(full_disk_png); then
     check "a full disk under the PNG: one line" equals \
@@ -35,7 +36,7 @@ fi
 
 # Case: DPI and sizes out of range are usage errors, and no picture is made.
 while IFS='|' read -r option value problem; do
-    "$tool" "$option" "$value" --out range.png >out 2>err
+    snapshot "$option" "$value" --out range.png >out 2>err
     status=$?
     check "$option $value: refused" equals "2 $name: $problem|Try '$name --help' for more information." \
         "$status $(paste -sd'|' err)"
@@ -50,15 +51,15 @@ done <<'EOF_CASES'
 --size|100x0|invalid size '100x0' (WxH, up to 32767 a side)
 --size|4294967396x100|invalid size '4294967396x100' (WxH, up to 32767 a side)
 EOF_CASES
-"$tool" --dpi 960 --size 1x1 >/dev/null
+snapshot --dpi 960 --size 1x1 >/dev/null
 check "--dpi 960 --size 1x1: taken" equals 0 "$?"
 
 # Case: the caption line cannot be written, stdout closed or on a full disk: one line, status 1.
-"$tool" >&- 2>err
+snapshot >&- 2>err
 check "stdout closed: status 1 and one line" equals "1 $name: write error: Bad file descriptor" "$? $(<err)"
 full_disk_stdout() {
     on_full_disk "stdout on a full disk" "$scratch/disk2" \
-        "'$tool' >caption 2>'$scratch/err'; echo \$?"
+        "${emulator[*]} '$tool' >caption 2>'$scratch/err'; echo \$?"
 }
 if result=$(full_disk_stdout); then
     check "stdout on a full disk: status 1 and one line" equals \
