@@ -1,6 +1,6 @@
 // A description read and built into each edition's board window, on the programs' own path (the
-// form's checks, the window's size among them, and the catch around showing it): any bytes must
-// give a board or one error, never a crash, a leak or undefined behaviour.
+// form read, then fitted to the screen, whose size check comes there, and the catch around it
+// all): any bytes must give a board or one error, never a crash, a leak or undefined behaviour.
 
 #include "board/a/unit1.h"
 #include "board/b/unit1.h"
@@ -20,7 +20,7 @@ void Build(std::span<const std::uint8_t> bytes, const TLibraryProfile& profile) 
     application.SetBackend(std::make_unique<Platform::Offscreen::OffscreenBackend>());
     try {
         auto* form = new Form(&application);
-        if (form->ReadDescriptionFrom(bytes)) form->Show();
+        if (form->ReadDescriptionFrom(bytes) && form->FitToScreen()) form->Show();
     } catch (const std::bad_alloc&) {
         // The programs end with one line here.
     }
