@@ -81,7 +81,7 @@ kb_moves() { # KEY EXPECTED-PICTURE WHAT
 
 keyboard_table() {
     KB_DIR=$1
-    local n key name label shown
+    local n key name label shown hold during held
     declare -A text
 
     # The first run: forward from nothing focused, every picture's text from its key.
@@ -119,14 +119,21 @@ keyboard_table() {
     check "a held Enter on Image2 shows its text" eventually "${text[2]}" kb_label
     wait "$KB_HOLD_PID"
     check "after the held Enter, Image2 keeps the focus" eventually 2 kb_cued
-    kb_moves Tab 3 "Tab moves on to Image3"
-    # Read while the key is held and repeating, which the hold still running after it proves.
-    kb_hold space 2500
-    sleep 1.2
-    label=$(kb_label)
-    check "the window was read while Space was held" kill -0 "$KB_HOLD_PID"
-    check "a held Space acts not while it is held, repeating" equals "${text[2]}" "$label"
-    wait "$KB_HOLD_PID"
+    # Read while the key is held and repeating, which the hold still running after it proves; on
+    # a machine too loaded for that, again with a longer hold, from the same start.
+    held=0
+    for hold in 2500 5000 10000; do
+        kb_click 2
+        kb_moves Tab 3 "Tab moves on to Image3"
+        kb_hold space "$hold"
+        sleep 1.2
+        during=$(kb_label)
+        kill -0 "$KB_HOLD_PID" 2>/dev/null && held=1
+        wait "$KB_HOLD_PID"
+        ((held)) && break
+    done
+    check "the window was read while Space was held" equals 1 "$held"
+    check "a held Space acts not while it is held, repeating" equals "${text[2]}" "$during"
     check "the held Space acts on its release" eventually "${text[3]}" kb_label
     kb_stop
 
