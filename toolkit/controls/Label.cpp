@@ -32,6 +32,14 @@ void TLabel::SetCaption(const TString& caption) {
     if (Parent() && Visible()) Parent()->InvalidateRect(old.Union(BoundsRect()));
 }
 
+void TLabel::Loaded() {
+    AdjustBounds();
+    TCustomApplication* application = App();
+    if (!application || !Visible() || FCaption.IsEmpty()) return;
+    application->StartFonts(
+        [request = Font().Request(), text = ShownText()] { Text::Font::Prepare(request, text); });
+}
+
 void TLabel::SetAutoSize(bool autoSize) {
     FAutoSize = autoSize;
     AdjustBounds();

@@ -28,7 +28,8 @@ public:
     void Paint(Graphics::Canvas& canvas) override;
     // See-through with no text: nothing to draw, and no need to wait for the font to size it.
     bool DrawsNothing() const override { return IsTransparent() && FCaption.IsEmpty(); }
-    void Loaded() override { AdjustBounds(); }
+    // Read: a text shown at once starts the font system now, its glyphs made on its worker.
+    void Loaded() override;
 
 protected:
     void FontChanged() override;

@@ -30,7 +30,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include <wayland-client.h>
 
 namespace Platform::Wayland {
 

@@ -384,8 +384,12 @@ void X11Window::Refresh() {
         FUnpresented.Take();
         return;
     }
-    for (const TRect& rect : FUnpresented.Take())
+    const std::vector<TRect> unpresented = FUnpresented.Take();
+    if (unpresented.empty()) return;
+    for (const TRect& rect : unpresented)
         FSurface.Present(FHandle, FGc, rect);
+    XFlush(FConnection.Handle());
+    FEvents.Presented();
 }
 
 } // namespace Platform::X11
