@@ -14,7 +14,7 @@ namespace {
 
 using Platform::MouseButton;
 
-struct Recorder final : Platform::WindowEvents {
+struct Recorder final : Platform::WindowEvents, Platform::AccessibleTree {
     std::vector<std::string> Log;
     // The keys and the keyboard focus, apart: a shown window takes the focus.
     std::vector<std::string> Keys;
@@ -54,6 +54,11 @@ struct Recorder final : Platform::WindowEvents {
         Log.push_back("dpi " + std::to_string(dpi) + " " + (client ? Of(*client) : "-"));
     }
     void CloseRequested() override { Log.push_back("close"); }
+    // Nothing inside for assistive technology.
+    Platform::AccessibleTree& Accessible() override { return *this; }
+    int AccessibleChildCount() const override { return 0; }
+    std::optional<Platform::AccessibleNode> AccessibleChild(int) const override { return {}; }
+    bool DoAccessibleAction(int) override { return false; }
 };
 
 class Win32WindowTest : public testing::Test {

@@ -96,7 +96,7 @@ const char* NameOf(Platform::Key key) {
     return Names[static_cast<int>(key)];
 }
 
-class LoggingWindow final : public Platform::WindowEvents {
+class LoggingWindow final : public Platform::WindowEvents, private Platform::AccessibleTree {
 public:
     LoggingWindow(Platform::Backend& backend, const Options& options)
         : FBackend(backend), FColour(options.Colour), FCaption(options.Params.Caption),
@@ -143,8 +143,14 @@ public:
         std::printf("close\n");
         FBackend.Quit();
     }
+    // A window with nothing inside for assistive technology.
+    Platform::AccessibleTree& Accessible() override { return *this; }
 
 private:
+    int AccessibleChildCount() const override { return 0; }
+    std::optional<Platform::AccessibleNode> AccessibleChild(int) const override { return {}; }
+    bool DoAccessibleAction(int) override { return false; }
+
     Platform::Backend& FBackend;
     std::unique_ptr<Platform::Window> FWindow;
     std::uint32_t FColour;

@@ -127,6 +127,10 @@ void TControl::Click() {
     if (FOnClick) FOnClick(this);
 }
 
+void TControl::AccessibleNameChanged() {
+    if (FParent) FParent->ChildAccessibleNameChanged(*this);
+}
+
 void TControl::Invalidate() {
     if (FParent && FVisible) FParent->InvalidateRect(FBounds);
 }
@@ -172,6 +176,10 @@ void TWinControl::InvalidateRect(const TRect& rect) {
     if (Parent())
         Parent()->InvalidateRect(
             {rect.Left + Left(), rect.Top + Top(), rect.Right + Left(), rect.Bottom + Top()});
+}
+
+void TWinControl::ChildAccessibleNameChanged(const TControl& control) {
+    if (Parent()) Parent()->ChildAccessibleNameChanged(control);
 }
 
 void TWinControl::ControlLeaving(TControl* control) {

@@ -69,6 +69,56 @@ void TCustomForm::InvalidateRect(const TRect& rect) {
     if (FWindow) FWindow->Invalidate(rect.Intersect(ClientRect()));
 }
 
+void TCustomForm::ChildAccessibleNameChanged(const TControl& control) {
+    const int index = AccessibleIndexOf(control);
+    if (FWindow && index >= 0) FWindow->AccessibleNameChanged(index);
+}
+
+int TCustomForm::AccessibleChildCount() const {
+    return static_cast<int>(std::ranges::count_if(
+        Controls(), [](const TControl* control) { return control->AccessibleRole().has_value(); }));
+}
+
+TControl* TCustomForm::AccessibleControl(int index) const {
+    if (index < 0) return nullptr;
+    for (TControl* control : Controls())
+        if (control->AccessibleRole() && index-- == 0) return control;
+    return nullptr;
+}
+
+int TCustomForm::AccessibleIndexOf(const TControl& control) const {
+    int index = 0;
+    for (const TControl* child : Controls()) {
+        if (child == &control) return control.AccessibleRole() ? index : -1;
+        if (child->AccessibleRole()) ++index;
+    }
+    return -1;
+}
+
+std::optional<Platform::AccessibleNode> TCustomForm::AccessibleChild(int index) const {
+    const TControl* control = AccessibleControl(index);
+    if (!control) return std::nullopt;
+    const bool button = control->AccessibleRole() == Platform::AccessibleRole::PushButton;
+    return Platform::AccessibleNode{
+        .Role = *control->AccessibleRole(),
+        .Name = control->AccessibleName(),
+        .Description = control->AccessibleDescription().ToUtf8(),
+        .Bounds = control->BoundsRect(),
+        .Visible = control->Visible(),
+        .Enabled = control->Enabled(),
+        .Focusable = control->CanFocus(),
+        .Focused = control == FocusedControl(),
+        .Clickable = button,
+    };
+}
+
+bool TCustomForm::DoAccessibleAction(int index) {
+    TControl* control = AccessibleControl(index);
+    if (!control || control->AccessibleRole() != Platform::AccessibleRole::PushButton) return false;
+    control->Click();
+    return true;
+}
+
 Result<void, TFormError> TCustomForm::ReadDescription() {
     const TClassInfo& info = ClassType();
     // A plain TForm has no description of its own.
@@ -188,6 +238,7 @@ void TCustomForm::SetFocusedControl(TControl* control) {
     FFocused = control;
     FSpacePressed = nullptr;
     InvalidateCue();
+    if (FWindow) FWindow->AccessibleFocusChanged(control ? AccessibleIndexOf(*control) : -1);
 }
 
 void TCustomForm::ControlLeaving(TControl* control) {

@@ -17,7 +17,9 @@
 
 struct TResourceModule;
 
-class TCustomForm : public TWinControl, private Platform::WindowEvents {
+class TCustomForm : public TWinControl,
+                    private Platform::WindowEvents,
+                    private Platform::AccessibleTree {
     FB_CLASS()
 public:
     // `owner` is the application.
@@ -40,6 +42,7 @@ public:
 
     TRect ClientRect() const override { return {0, 0, Width(), Height()}; }
     void InvalidateRect(const TRect& rect) override;
+    void ChildAccessibleNameChanged(const TControl& control) override;
 
     // Finds this class's description among its module's resources by the class name in upper
     // case, and builds the form from it, laid out as designed. It needs no window system: the
@@ -83,6 +86,15 @@ private:
     void PaintClient(Raster::Bitmap& surface, const TRect& damage) override;
     void DpiChanged(int newDpi, std::optional<TSize> systemClient) override;
     void CloseRequested() override { Close(); }
+    Platform::AccessibleTree& Accessible() override { return *this; }
+
+    // Platform::AccessibleTree: the controls that have a role, in creation order.
+    int AccessibleChildCount() const override;
+    std::optional<Platform::AccessibleNode> AccessibleChild(int index) const override;
+    bool DoAccessibleAction(int index) override;
+    TControl* AccessibleControl(int index) const;
+    // Where `control` stands among the accessible children; -1 where it is none of them.
+    int AccessibleIndexOf(const TControl& control) const;
     // Whether this form scales its layout to the DPI of the monitor it is on.
     bool ScalesToMonitor() const;
     // The next control that takes the focus after the focused one, in creation order and

@@ -1,6 +1,7 @@
 #include "toolkit/controls/Label.h"
 
 #include "toolkit/controls/CustomApplication.h"
+#include "toolkit/objects/Unicode.h"
 #include "toolkit/text/TextFont.h"
 
 namespace {
@@ -30,6 +31,11 @@ void TLabel::SetCaption(const TString& caption) {
     // new rectangle repaint together.
     MeasureDeferredSize();
     if (Parent() && Visible()) Parent()->InvalidateRect(old.Union(BoundsRect()));
+    AccessibleNameChanged();
+}
+
+std::string TLabel::AccessibleName() const {
+    return Unicode::ToUtf8(ShownText());
 }
 
 void TLabel::Loaded() {

@@ -4,7 +4,8 @@
 //
 //   1. windows and events      Backend, Window, WindowEvents     (one per window system:
 //                              CreateDefaultBackend               x11/, wayland/, win32/,
-//                                                                 offscreen/)
+//      and what assistive      AccessibleTree, AccessibleNode     offscreen/)
+//      technology reads of them
 //   2. screen DPI and visual styles, asked of the Backend
 //   3. the text rasteriser     OpenFontFace, FontFace, LockFonts  (one per operating system:
 //   4. the JPEG decoder        DecodeJpeg                         linux/, windows/, shared by
@@ -47,6 +48,40 @@ enum class MouseButton { Left, Right, Middle };
 // The keys a window acts on; a backend reports no other.
 enum class Key { Tab, Left, Right, Up, Down, Enter, Space };
 
+// What a control is to assistive technology (a screen reader): each bridge maps it to its own
+// system's role (a push button, a label or static text).
+enum class AccessibleRole { PushButton, Label };
+
+// One child of a window as assistive technology reads it, made when asked.
+struct AccessibleNode {
+    AccessibleRole Role = AccessibleRole::Label;
+    // UTF-8; empty: it has none. A label's name is its text, which its text interface offers.
+    std::string Name;
+    std::string Description;
+    // In client pixels; a bridge turns them into what its clients expect.
+    TRect Bounds;
+    bool Visible = true;
+    bool Enabled = true;
+    bool Focusable = false;
+    bool Focused = false;
+    // Whether it has the one action "click" (DoAccessibleAction), which runs its click handler.
+    bool Clickable = false;
+};
+
+// The window's content below its frame, as the form answers a bridge: children in creation
+// order, indexed from 0. Every call comes on the user-interface thread, from the backend's loop.
+class AccessibleTree {
+public:
+    virtual int AccessibleChildCount() const = 0;
+    // Empty where no child has that index.
+    virtual std::optional<AccessibleNode> AccessibleChild(int index) const = 0;
+    // Runs the child's action; false where no child has that index or it has no action.
+    virtual bool DoAccessibleAction(int index) = 0;
+
+protected:
+    ~AccessibleTree() = default;
+};
+
 class WindowEvents {
 public:
     virtual void MouseDown(MouseButton button, TPoint at) = 0;
@@ -69,6 +104,8 @@ public:
     // A frame is on its way to the screen, the first one included: work that was to wait until
     // the window showed may start now.
     virtual void Presented() {}
+    // What assistive technology may read of the window's content and do with it.
+    virtual AccessibleTree& Accessible() = 0;
 
 protected:
     ~WindowEvents() = default;
@@ -104,6 +141,11 @@ public:
     virtual void Invalidate(const TRect& rect) = 0;
     // While captured, every mouse event reaches this window, inside its client area or not.
     virtual void SetMouseCapture(bool captured) = 0;
+    // The form tells assistive technology, through the window's bridge, that the child at
+    // `index` of its AccessibleTree has a new name (a label: a new text), or that the keyboard
+    // focus moved to it (-1: to no child). A window system without a bridge ignores them.
+    virtual void AccessibleNameChanged(int /*index*/) {}
+    virtual void AccessibleFocusChanged(int /*index*/) {}
 };
 
 class Backend {

@@ -3,7 +3,7 @@
 // snapshot tool feeds it. Supports: client size, caption, placement request, damage merged
 // into one rectangle and painted on demand, mouse capture state, keys and the keyboard focus
 // (which a shown window has, as a window manager gives it), DPI changes, close requests, errors
-// kept as they are reported.
+// kept as they are reported, the accessible tree and what the form told of it.
 // Always built, so the board can be loaded, clicked and read without a display.
 
 #include "toolkit/objects/Scaling.h"
@@ -27,6 +27,12 @@ public:
     void SetClientSize(TSize client) override;
     void Invalidate(const TRect& rect) override;
     void SetMouseCapture(bool captured) override { FCaptured = captured; }
+    void AccessibleNameChanged(int index) override {
+        FAccessibleEvents.push_back("name " + std::to_string(index));
+    }
+    void AccessibleFocusChanged(int index) override {
+        FAccessibleEvents.push_back("focus " + std::to_string(index));
+    }
 
     // What the window system would have been asked for.
     const std::string& Caption() const { return FCaption; }
@@ -36,6 +42,10 @@ public:
     const TRect& PendingDamage() const { return FDamage; }
     // How many times a repaint was asked for since the window was made.
     int Invalidations() const { return FInvalidations; }
+    // What assistive technology would read, as a bridge asks it.
+    Platform::AccessibleTree& Accessible() const { return FEvents.Accessible(); }
+    // "name I" and "focus I", in the order the form told them.
+    const std::vector<std::string>& AccessibleEvents() const { return FAccessibleEvents; }
 
     // Input as a user would give it; each is followed by the repaint it caused.
     void Press(Platform::MouseButton button, TPoint at);
@@ -64,6 +74,7 @@ private:
     Raster::Bitmap FSurface;
     TRect FDamage;
     int FInvalidations = 0;
+    std::vector<std::string> FAccessibleEvents;
     bool FShown = false;
     bool FCaptured = false;
 };

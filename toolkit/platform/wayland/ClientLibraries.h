@@ -1,10 +1,10 @@
 #pragma once
-// The Wayland client libraries (libwayland-client, libwayland-cursor, libdecor) and libxkbcommon
-// as the backend sees them: loaded when the program connects to a compositor and when its
-// keyboard's keymap comes, not when it starts, so a program on X11 never maps them. Every file
+// The Wayland client libraries (libwayland-client, libwayland-cursor, libdecor) as the backend
+// sees them: loaded when the program connects to a compositor, not when it starts, and
+// libxkbcommon when a keyboard's keymap comes, so a program on X11 never maps them. Every file
 // of the backend includes this header instead of the libraries' and the generated protocols'
-// own, and so calls each function through the pointer LoadClientLibraries (for xkb_*,
-// LoadKeymapLibrary) fills (LazyLibrary.h). Until that has succeeded, none may be called.
+// own, and so calls each function through the pointer LoadClientLibraries (LoadKeymapLibrary
+// for xkb_*) fills (LazyLibrary.h). Until that has succeeded, none may be called.
 
 #include "toolkit/platform/linux/LazyLibrary.h"
 
@@ -86,7 +86,6 @@ FB_LIBDECOR_FUNCTIONS(FB_LAZY_POINTER)
 #define libdecor_state_new FB_LAZY(libdecor_state_new)
 #define libdecor_unref FB_LAZY(libdecor_unref)
 
-// libxkbcommon, which reads the keyboard's keymap: loaded when the compositor first sends one.
 #include <xkbcommon/xkbcommon.h>
 
 #define FB_XKBCOMMON_FUNCTIONS(X)                                                                  \
@@ -124,8 +123,8 @@ namespace Platform::Wayland {
 // Loads the libraries once. Empty when they are there; else one line naming what is missing.
 const std::string& LoadClientLibraries();
 
-// Loads libxkbcommon once, when the compositor first sends a keymap. Empty when it is there;
-// without it the window takes no keys, and works on with the mouse.
+// libxkbcommon, which reads the keyboard's keymap: loaded once, when the compositor first sends
+// one. Empty when it is there; without it the window takes no keys, and works on with the mouse.
 const std::string& LoadKeymapLibrary();
 
 } // namespace Platform::Wayland
