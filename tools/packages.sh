@@ -8,6 +8,8 @@ BUILD_PACKAGES=(
     libpng-dev libjpeg62-turbo-dev
     libx11-dev libx11-xcb-dev libxext-dev
     libwayland-dev wayland-protocols libdecor-0-dev libdecor-0-plugin-1-cairo
+    libdbus-1-dev
+    libxkbcommon-dev
 )
 # The Windows executables: cross compilers, GoogleTest's sources for them, Wine to run them.
 WINDOWS_PACKAGES=(
@@ -21,11 +23,22 @@ TEST_PACKAGES=(
     libbenchmark-dev libpixman-1-dev libxdamage-dev libxfixes-dev libxtst-dev
     xvfb xdotool openbox x11-utils wmctrl desktop-file-utils procps
     sway grim weston
+    wtype
     librsvg2-bin libjpeg-turbo-progs imagemagick libimage-exiftool-perl
     dpkg-dev lintian mandoc unzip
 )
 # The files a start opens, for the test that one without a display starts no font system.
 TEST_PACKAGES+=(strace)
+# A screen reader's side: a session bus, at-spi2-core's bus launcher and registry, the client
+# library for Debian's python3.
+TEST_PACKAGES+=(
+    dbus-daemon
+    at-spi2-core
+    python3-pyatspi
+    python3-dbus
+)
+# A font without Cyrillic, for the board's report of text no installed font can draw.
+TEST_PACKAGES+=(fonts-urw-base35)
 # The Linux programs for 64-bit ARM (the preset linux-arm64): the cross compiler, the build's
 # libraries and the tests' for arm64, installed beside the host's, and qemu's user mode to run
 # what it builds.
@@ -36,6 +49,8 @@ ARM64_PACKAGES=(
     libx11-dev:arm64 libx11-xcb-dev:arm64 libxext-dev:arm64
     libwayland-dev:arm64 libdecor-0-dev:arm64
     libgtest-dev:arm64 libgmock-dev:arm64 pkgconf:arm64
+    libdbus-1-dev:arm64
+    libxkbcommon-dev:arm64
 )
 
 # Installs what is missing when root; otherwise prints the exact command and fails.

@@ -1,5 +1,7 @@
 #include "board/a/unit1.h"
 
+#include "board/Reminders.h"
+
 namespace EditionA {
 
 namespace {
@@ -22,6 +24,13 @@ constexpr TMethodInfo Methods[] = {
 FB_CLASS_INFO(TForm1, TForm, .Fields = Fields, .Methods = Methods, .Module = &BoardResources)
 
 TForm1* Form1 = nullptr;
+
+void TForm1::Loaded() {
+    TForm::Loaded();
+    using Board::Picture;
+    Board::DescribeReminders({Image2, Image3, Image4, Image5, Image6},
+                             {Picture::P1, Picture::P2, Picture::P3, Picture::P4, Picture::P5});
+}
 
 void TForm1::Image2Click(TObject*) {
     Label1->SetCaption(u"Не забудь про тренування о 18");

@@ -13,6 +13,8 @@ class TForm1 : public TForm {
     FB_CLASS()
 public:
     using TForm::TForm;
+    // After the description: the reminders described for assistive technology.
+    void Loaded() override;
 
     TImage* Image1 = nullptr;
     TImage* Image2 = nullptr;

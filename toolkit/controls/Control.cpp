@@ -80,6 +80,7 @@ void TControl::SetParent(TWinControl* parent) {
     if (parent == FParent) return;
     if (FParent) {
         Invalidate();
+        FParent->ControlLeaving(this);
         std::erase(FParent->FControls, this);
     }
     FParent = parent;
@@ -124,6 +125,10 @@ void TControl::FollowParent() {
 
 void TControl::Click() {
     if (FOnClick) FOnClick(this);
+}
+
+void TControl::AccessibleNameChanged() {
+    if (FParent) FParent->ChildAccessibleNameChanged(*this);
 }
 
 void TControl::Invalidate() {
@@ -171,6 +176,14 @@ void TWinControl::InvalidateRect(const TRect& rect) {
     if (Parent())
         Parent()->InvalidateRect(
             {rect.Left + Left(), rect.Top + Top(), rect.Right + Left(), rect.Bottom + Top()});
+}
+
+void TWinControl::ChildAccessibleNameChanged(const TControl& control) {
+    if (Parent()) Parent()->ChildAccessibleNameChanged(control);
+}
+
+void TWinControl::ControlLeaving(TControl* control) {
+    if (Parent()) Parent()->ControlLeaving(control);
 }
 
 void TWinControl::Realign() {

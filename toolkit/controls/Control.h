@@ -6,7 +6,9 @@
 #include "toolkit/graphics/Canvas.h"
 #include "toolkit/graphics/Font.h"
 #include "toolkit/objects/Component.h"
+#include "toolkit/platform/Platform.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -71,8 +73,22 @@ public:
     virtual bool IsOpaque() { return false; }
     // Whether painting would leave every pixel as it was, so it can be skipped.
     virtual bool DrawsNothing() const { return false; }
-    // A completed left click on this control.
+    // A completed left click on this control, or its activation from the keyboard.
     virtual void Click();
+    // Whether it takes the keyboard focus: a visible, enabled control that answers a click.
+    bool CanFocus() const { return FOnClick && FVisible && FEnabled; }
+
+    // What assistive technology (a screen reader) reads of this control. A control without a
+    // role is not shown to it, as the board's background picture is not.
+    std::optional<Platform::AccessibleRole> AccessibleRole() const { return FAccessibleRole; }
+    void SetAccessibleRole(Platform::AccessibleRole role) { FAccessibleRole = role; }
+    // UTF-8, as assistive technology reads it.
+    virtual std::string AccessibleName() const { return FAccessibleName.ToUtf8(); }
+    void SetAccessibleName(const TString& name) { FAccessibleName = name; }
+    const TString& AccessibleDescription() const { return FAccessibleDescription; }
+    void SetAccessibleDescription(const TString& description) {
+        FAccessibleDescription = description;
+    }
     void Invalidate();
     // Positions, sizes and font heights times multiplier / divider.
     virtual void ScaleBy(int multiplier, int divider);
@@ -96,6 +112,8 @@ protected:
     // For a control whose size follows its content: measuring waits until the size is next
     // asked for, so that a window can be on its way to the screen while its fonts still load.
     void DeferSize() { FSizeDeferred = true; }
+    // Tells assistive technology that AccessibleName changed.
+    void AccessibleNameChanged();
     // Takes a deferred size at once, asking for no repaint: for a caller that repaints the old
     // and the new rectangle itself.
     void MeasureDeferredSize();
@@ -114,6 +132,9 @@ private:
     bool FParentFont = true;
     bool FFollowingParentFont = false;
     TNotifyEvent FOnClick;
+    std::optional<Platform::AccessibleRole> FAccessibleRole;
+    TString FAccessibleName;
+    TString FAccessibleDescription;
     TWinControl* FParent = nullptr;
 
     friend class TWinControl;
@@ -131,8 +152,12 @@ public:
     TControl* ControlAtPos(TPoint point) const;
     // Repaints a rectangle of the client area.
     virtual void InvalidateRect(const TRect& rect);
+    // Passes a control's new accessible name up to the form, which tells the window.
+    virtual void ChildAccessibleNameChanged(const TControl& control);
     // Lays aligned controls out in the client area.
     void Realign();
+    // `control` is leaving this one or a control inside it: the window forgets it.
+    virtual void ControlLeaving(TControl* control);
     void ScaleBy(int multiplier, int divider) override;
 
 protected:

@@ -7,7 +7,9 @@
 #include "toolkit/streaming/BinaryReader.h"
 #include "toolkit/streaming/FormBuilder.h"
 
+#include <algorithm>
 #include <cassert>
+#include <utility>
 
 namespace {
 
@@ -67,6 +69,56 @@ void TCustomForm::InvalidateRect(const TRect& rect) {
     if (FWindow) FWindow->Invalidate(rect.Intersect(ClientRect()));
 }
 
+void TCustomForm::ChildAccessibleNameChanged(const TControl& control) {
+    const int index = AccessibleIndexOf(control);
+    if (FWindow && index >= 0) FWindow->AccessibleNameChanged(index);
+}
+
+int TCustomForm::AccessibleChildCount() const {
+    return static_cast<int>(std::ranges::count_if(
+        Controls(), [](const TControl* control) { return control->AccessibleRole().has_value(); }));
+}
+
+TControl* TCustomForm::AccessibleControl(int index) const {
+    if (index < 0) return nullptr;
+    for (TControl* control : Controls())
+        if (control->AccessibleRole() && index-- == 0) return control;
+    return nullptr;
+}
+
+int TCustomForm::AccessibleIndexOf(const TControl& control) const {
+    int index = 0;
+    for (const TControl* child : Controls()) {
+        if (child == &control) return control.AccessibleRole() ? index : -1;
+        if (child->AccessibleRole()) ++index;
+    }
+    return -1;
+}
+
+std::optional<Platform::AccessibleNode> TCustomForm::AccessibleChild(int index) const {
+    const TControl* control = AccessibleControl(index);
+    if (!control) return std::nullopt;
+    const bool button = control->AccessibleRole() == Platform::AccessibleRole::PushButton;
+    return Platform::AccessibleNode{
+        .Role = *control->AccessibleRole(),
+        .Name = control->AccessibleName(),
+        .Description = control->AccessibleDescription().ToUtf8(),
+        .Bounds = control->BoundsRect(),
+        .Visible = control->Visible(),
+        .Enabled = control->Enabled(),
+        .Focusable = control->CanFocus(),
+        .Focused = control == FocusedControl(),
+        .Clickable = button,
+    };
+}
+
+bool TCustomForm::DoAccessibleAction(int index) {
+    TControl* control = AccessibleControl(index);
+    if (!control || control->AccessibleRole() != Platform::AccessibleRole::PushButton) return false;
+    control->Click();
+    return true;
+}
+
 Result<void, TFormError> TCustomForm::ReadDescription() {
     const TClassInfo& info = ClassType();
     // A plain TForm has no description of its own.
@@ -82,7 +134,11 @@ Result<void, TFormError> TCustomForm::ReadDescription() {
         message.replace(message.find("%s"), 2, info.Name);
         return TFormError{.Kind = TFormErrorKind::MissingDescription, .Missing = message};
     }
-    auto record = Streaming::ReadStream(*bytes, Profile().Dialect);
+    return ReadDescriptionFrom(*bytes);
+}
+
+Result<void, TFormError> TCustomForm::ReadDescriptionFrom(std::span<const std::uint8_t> bytes) {
+    auto record = Streaming::ReadStream(bytes, Profile().Dialect);
     if (!record) return TFormError{.Stream = std::move(record).Error()};
     auto built = Streaming::BuildComponents(
         record.Value(), *this,
@@ -167,6 +223,7 @@ void TCustomForm::MouseDown(Platform::MouseButton button, TPoint at) {
     if (button != Platform::MouseButton::Left) return;
     FCaptured = ControlAtPos(at);
     if (FCaptured && FWindow) FWindow->SetMouseCapture(true);
+    if (FCaptured && FCaptured->CanFocus()) SetFocusedControl(FCaptured);
 }
 
 void TCustomForm::MouseUp(Platform::MouseButton button, TPoint at) {
@@ -178,6 +235,80 @@ void TCustomForm::MouseUp(Platform::MouseButton button, TPoint at) {
 
 // Nothing on a form reacts to the pointer moving; only presses and releases count.
 void TCustomForm::MouseMove(TPoint) {}
+
+void TCustomForm::SetFocusedControl(TControl* control) {
+    if (control == FFocused) return;
+    InvalidateCue();
+    FFocused = control;
+    FSpacePressed = nullptr;
+    InvalidateCue();
+    if (FWindow) FWindow->AccessibleFocusChanged(control ? AccessibleIndexOf(*control) : -1);
+}
+
+void TCustomForm::ControlLeaving(TControl* control) {
+    if (control == FCaptured) FCaptured = nullptr;
+    if (control == FFocused) SetFocusedControl(nullptr);
+}
+
+TControl* TCustomForm::NextFocusable(bool forward) const {
+    std::vector<TControl*> order;
+    for (TControl* control : Controls())
+        if (control->CanFocus()) order.push_back(control);
+    if (order.empty()) return nullptr;
+    const auto at = std::ranges::find(order, FFocused);
+    if (at == order.end()) return forward ? order.front() : order.back();
+    const std::size_t i = static_cast<std::size_t>(at - order.begin());
+    return order[(forward ? i + 1 : i + order.size() - 1) % order.size()];
+}
+
+void TCustomForm::InvalidateCue() {
+    if (CueDrawn()) InvalidateRect(FFocused->BoundsRect());
+}
+
+void TCustomForm::KeyDown(Platform::Key key, bool shift) {
+    if (!FCuesShown) {
+        FCuesShown = true;
+        InvalidateCue();
+    }
+    switch (key) {
+    case Platform::Key::Tab:
+        SetFocusedControl(NextFocusable(!shift));
+        break;
+    case Platform::Key::Right:
+    case Platform::Key::Down:
+        SetFocusedControl(NextFocusable(true));
+        break;
+    case Platform::Key::Left:
+    case Platform::Key::Up:
+        SetFocusedControl(NextFocusable(false));
+        break;
+    case Platform::Key::Enter:
+        // As a button: on the press, and once however long the key is held.
+        if (!std::exchange(FEnterHeld, true) && FFocused) FFocused->Click();
+        break;
+    case Platform::Key::Space:
+        // As a button: on the release; a repeat while held is no new press.
+        if (!FSpacePressed) FSpacePressed = FFocused;
+        break;
+    }
+}
+
+void TCustomForm::KeyUp(Platform::Key key) {
+    if (key == Platform::Key::Enter) FEnterHeld = false;
+    if (key != Platform::Key::Space) return;
+    if (TControl* pressed = std::exchange(FSpacePressed, nullptr); pressed && pressed == FFocused)
+        pressed->Click();
+}
+
+void TCustomForm::KeyboardFocus(bool focused) {
+    if (focused == FHasKeyboard) return;
+    // A key held as the focus left ends without acting; the cue goes or comes with the focus.
+    FEnterHeld = false;
+    FSpacePressed = nullptr;
+    InvalidateCue();
+    FHasKeyboard = focused;
+    InvalidateCue();
+}
 
 void TCustomForm::Resized(TSize client) {
     if (client == TSize{Width(), Height()}) return;
@@ -217,6 +348,9 @@ void TCustomForm::PaintClient(Raster::Bitmap& surface, const TRect& damage) {
         // the whole damage again, so that neither half of it nor a gap beneath it shows.
         if (controlCanvas.Unfinished()) return PaintClient(surface, damage);
     }
+    if (CueDrawn())
+        canvas.DrawFocusRect(FFocused->BoundsRect(),
+                             Scaling::MulDiv(1, FCurrentDpi, Scaling::DefaultDpi));
 }
 
 void TCustomForm::DpiChanged(int newDpi, std::optional<TSize> systemClient) {

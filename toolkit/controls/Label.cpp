@@ -1,6 +1,7 @@
 #include "toolkit/controls/Label.h"
 
 #include "toolkit/controls/CustomApplication.h"
+#include "toolkit/objects/Unicode.h"
 #include "toolkit/text/TextFont.h"
 
 namespace {
@@ -30,6 +31,11 @@ void TLabel::SetCaption(const TString& caption) {
     // new rectangle repaint together.
     MeasureDeferredSize();
     if (Parent() && Visible()) Parent()->InvalidateRect(old.Union(BoundsRect()));
+    AccessibleNameChanged();
+}
+
+std::string TLabel::AccessibleName() const {
+    return Unicode::ToUtf8(ShownText());
 }
 
 void TLabel::Loaded() {
@@ -110,6 +116,9 @@ void TLabel::AdjustBounds() {
 const Text::Font& TLabel::FontToUse() const {
     const Text::Font& font = Font().TextFont();
     if (const std::string failure = Font().TakeFailure(); !failure.empty()) HandleError(failure);
+    // Found while the text was last measured or drawn, which comes before every paint.
+    if (const std::string missing = Platform::TakeUndrawableTextReport(); !missing.empty())
+        HandleError(missing);
     return font;
 }
 

@@ -11,7 +11,9 @@
 class TLabel : public TControl {
     FB_CLASS()
 public:
-    explicit TLabel(TComponent* owner) : TControl(owner) {}
+    explicit TLabel(TComponent* owner) : TControl(owner) {
+        SetAccessibleRole(Platform::AccessibleRole::Label);
+    }
 
     const TString& Caption() const { return FCaption; }
     // Setting the text it already has changes nothing; otherwise the label measures itself
@@ -30,6 +32,8 @@ public:
     bool DrawsNothing() const override { return IsTransparent() && FCaption.IsEmpty(); }
     // Read: a text shown at once starts the font system now, its glyphs made on its worker.
     void Loaded() override;
+    // Its text as shown; empty: it has no name.
+    std::string AccessibleName() const override;
 
 protected:
     void FontChanged() override;

@@ -4,7 +4,8 @@
 //
 //   1. windows and events      Backend, Window, WindowEvents     (one per window system:
 //                              CreateDefaultBackend               x11/, wayland/, win32/,
-//                                                                 offscreen/)
+//      and what assistive      AccessibleTree, AccessibleNode     offscreen/)
+//      technology reads of them
 //   2. screen DPI and visual styles, asked of the Backend
 //   3. the text rasteriser     OpenFontFace, FontFace, LockFonts  (one per operating system:
 //   4. the JPEG decoder        DecodeJpeg                         linux/, windows/, shared by
@@ -12,9 +13,10 @@
 //   6. the program path        ProgramPath, CommandLineArguments
 //   7. worker threads          StartWorker                        (linux/, windows/)
 //
-// A backend reports input, damage, resizes, DPI changes and close requests through WindowEvents
-// and nothing else; hit testing, capture, clicks and layout live once, in portable code. What
-// the platform draws with and decodes into comes from the rooms below it (raster, objects).
+// A backend reports input (the mouse, the keys of Key, the keyboard focus), damage, resizes, DPI
+// changes and close requests through WindowEvents and nothing else; hit testing, capture, clicks,
+// keyboard focus among controls, its cue and layout live once, in portable code. What the
+// platform draws with and decodes into comes from the rooms below it (raster, objects).
 
 #include "toolkit/objects/Result.h"
 #include "toolkit/platform/FontError.h"
@@ -43,11 +45,54 @@ namespace Platform {
 
 enum class MouseButton { Left, Right, Middle };
 
+// The keys a window acts on; a backend reports no other.
+enum class Key { Tab, Left, Right, Up, Down, Enter, Space };
+
+// What a control is to assistive technology (a screen reader): each bridge maps it to its own
+// system's role (a push button, a label or static text).
+enum class AccessibleRole { PushButton, Label };
+
+// One child of a window as assistive technology reads it, made when asked.
+struct AccessibleNode {
+    AccessibleRole Role = AccessibleRole::Label;
+    // UTF-8; empty: it has none. A label's name is its text, which its text interface offers.
+    std::string Name;
+    std::string Description;
+    // In client pixels; a bridge turns them into what its clients expect.
+    TRect Bounds;
+    bool Visible = true;
+    bool Enabled = true;
+    bool Focusable = false;
+    bool Focused = false;
+    // Whether it has the one action "click" (DoAccessibleAction), which runs its click handler.
+    bool Clickable = false;
+};
+
+// The window's content below its frame, as the form answers a bridge: children in creation
+// order, indexed from 0. Every call comes on the user-interface thread, from the backend's loop.
+class AccessibleTree {
+public:
+    virtual int AccessibleChildCount() const = 0;
+    // Empty where no child has that index.
+    virtual std::optional<AccessibleNode> AccessibleChild(int index) const = 0;
+    // Runs the child's action; false where no child has that index or it has no action.
+    virtual bool DoAccessibleAction(int index) = 0;
+
+protected:
+    ~AccessibleTree() = default;
+};
+
 class WindowEvents {
 public:
     virtual void MouseDown(MouseButton button, TPoint at) = 0;
     virtual void MouseUp(MouseButton button, TPoint at) = 0;
     virtual void MouseMove(TPoint at) = 0;
+    // A key went down, or repeats while held (`shift`: a Shift key was down with it). Each
+    // press or repeat is its own call; the one release that ends them comes as KeyUp.
+    virtual void KeyDown(Key key, bool shift) = 0;
+    virtual void KeyUp(Key key) = 0;
+    // The window gained or lost the keyboard focus. Keys come only while it has it.
+    virtual void KeyboardFocus(bool focused) = 0;
     // The client area has a new size in device pixels.
     virtual void Resized(TSize client) = 0;
     // Draw `damage` into `surface`, which has the client size; the backend presents it after.
@@ -59,6 +104,8 @@ public:
     // A frame is on its way to the screen, the first one included: work that was to wait until
     // the window showed may start now.
     virtual void Presented() {}
+    // What assistive technology may read of the window's content and do with it.
+    virtual AccessibleTree& Accessible() = 0;
 
 protected:
     ~WindowEvents() = default;
@@ -94,6 +141,11 @@ public:
     virtual void Invalidate(const TRect& rect) = 0;
     // While captured, every mouse event reaches this window, inside its client area or not.
     virtual void SetMouseCapture(bool captured) = 0;
+    // The form tells assistive technology, through the window's bridge, that the child at
+    // `index` of its AccessibleTree has a new name (a label: a new text), or that the keyboard
+    // focus moved to it (-1: to no child). A window system without a bridge ignores them.
+    virtual void AccessibleNameChanged(int /*index*/) {}
+    virtual void AccessibleFocusChanged(int /*index*/) {}
 };
 
 class Backend {
@@ -167,6 +219,11 @@ std::unique_lock<std::mutex> LockFonts();
 // OpenFontFace meanwhile waits for it. On a worker it overlaps the program's other start-up work.
 void WarmUpFonts();
 
+// What the fonts could not draw, told once per process: the first character that no installed
+// font has, with the face that was wanted for it; empty otherwise, and always on Windows, whose
+// fonts draw a box for it.
+std::string TakeUndrawableTextReport();
+
 // --- The JPEG decoder -----------------------------------------------------------------------
 
 // Decodes a whole JPEG file, refusing a picture that claims more pixels than allowed before any
@@ -208,6 +265,12 @@ std::string ProgramPath();
 // The arguments the program was started with, after its own name. Empty on Windows, where the
 // programs ignore their command line.
 std::vector<std::string> CommandLineArguments();
+
+// Opens on the null device each of descriptors 0 to 2 that the program was started without, so
+// that the first file, socket or connection cannot become one, nor a library's diagnostic meant
+// for stderr reach it. Each is opened for the other direction than its own, so that using it
+// fails as using a closed one did. Called before anything else opens a descriptor.
+void OpenClosedStandardDescriptors();
 
 // --- Worker threads -------------------------------------------------------------------------
 

@@ -1,8 +1,9 @@
 #pragma once
 // The headless backend: a window is a Bitmap in memory, and input is whatever a test or the
 // snapshot tool feeds it. Supports: client size, caption, placement request, damage merged
-// into one rectangle and painted on demand, mouse capture state, DPI changes, close requests,
-// errors kept as they are reported.
+// into one rectangle and painted on demand, mouse capture state, keys and the keyboard focus
+// (which a shown window has, as a window manager gives it), DPI changes, close requests, errors
+// kept as they are reported, the accessible tree and what the form told of it.
 // Always built, so the board can be loaded, clicked and read without a display.
 
 #include "toolkit/objects/Scaling.h"
@@ -26,6 +27,12 @@ public:
     void SetClientSize(TSize client) override;
     void Invalidate(const TRect& rect) override;
     void SetMouseCapture(bool captured) override { FCaptured = captured; }
+    void AccessibleNameChanged(int index) override {
+        FAccessibleEvents.push_back("name " + std::to_string(index));
+    }
+    void AccessibleFocusChanged(int index) override {
+        FAccessibleEvents.push_back("focus " + std::to_string(index));
+    }
 
     // What the window system would have been asked for.
     const std::string& Caption() const { return FCaption; }
@@ -35,11 +42,21 @@ public:
     const TRect& PendingDamage() const { return FDamage; }
     // How many times a repaint was asked for since the window was made.
     int Invalidations() const { return FInvalidations; }
+    // What assistive technology would read, as a bridge asks it.
+    Platform::AccessibleTree& Accessible() const { return FEvents.Accessible(); }
+    // "name I" and "focus I", in the order the form told them.
+    const std::vector<std::string>& AccessibleEvents() const { return FAccessibleEvents; }
 
     // Input as a user would give it; each is followed by the repaint it caused.
     void Press(Platform::MouseButton button, TPoint at);
     void Release(Platform::MouseButton button, TPoint at);
     void Click(TPoint at, Platform::MouseButton button = Platform::MouseButton::Left);
+    void PressKey(Platform::Key key, bool shift = false);
+    void ReleaseKey(Platform::Key key);
+    // Pressed and released, as a quick touch types it.
+    void TypeKey(Platform::Key key, bool shift = false);
+    // Another window took the keyboard focus, or gave it back.
+    void SetKeyboardFocus(bool focused);
     // The user dragged the frame to a new client size.
     void Resize(TSize client);
     void ChangeDpi(int dpi);
@@ -57,6 +74,7 @@ private:
     Raster::Bitmap FSurface;
     TRect FDamage;
     int FInvalidations = 0;
+    std::vector<std::string> FAccessibleEvents;
     bool FShown = false;
     bool FCaptured = false;
 };

@@ -8,9 +8,14 @@
 //    pointer goes, so capture needs nothing of ours;
 //  - for windows that follow the monitor's scale: the largest scale of the outputs the surface
 //    is on (integer buffer scale), or the compositor's fractional scale through the viewport,
-//    reported as DPI 96 x scale; other windows stay at scale 1 and the compositor enlarges them;
+//    reported as DPI 96 x scale, but never past the largest whole scale whose buffer a wl_shm
+//    pool can hold, the compositor enlarging the rest; other windows stay at scale 1 and the
+//    compositor enlarges them;
+//  - the keys of Platform::Key and the keyboard focus (wl_keyboard, its keymap read with
+//    libxkbcommon), a held key repeated by the client as the compositor says;
 //  - close by the compositor.
-// Not supported: keyboard input, cursors of our own, placing a window (Wayland has no way).
+// Not supported: other keys and text input, cursors of our own, placing a window (Wayland has
+// no way).
 //
 // A lost connection, or a protocol error the compositor ends it with, prints one line and ends
 // the program with status 1.
@@ -24,6 +29,7 @@
 #include "toolkit/platform/wayland/WaylandDisplay.h"
 #include "toolkit/platform/wayland/WaylandWindow.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -38,7 +44,7 @@ public:
 
     std::unique_ptr<Window> CreateWindow(const WindowParams& params,
                                          WindowEvents& events) override {
-        return std::make_unique<WaylandWindow>(*FDisplay, params, events);
+        return std::make_unique<WaylandWindow>(*FDisplay, params, events, FAccessibility);
     }
 
     // Until a window has entered an output, the largest scale there is; the window corrects it.
@@ -51,7 +57,9 @@ public:
             for (WaylandWindow* window : std::vector(FDisplay->Windows()))
                 window->Refresh();
             if (FQuitRequested) break;
-            FDisplay->Dispatch();
+            if (std::ranges::any_of(FDisplay->Windows(), &WaylandWindow::Presented))
+                FAccessibility.Start();
+            FDisplay->Dispatch(FAccessibility);
             EndIfErrorRecorded();
         }
         FQuitRequested = false;
@@ -62,6 +70,7 @@ public:
 
 private:
     std::unique_ptr<Display> FDisplay;
+    AtSpiBridge FAccessibility;
     bool FQuitRequested = false;
 };
 

@@ -9,8 +9,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <linux/input-event-codes.h>
 #include <optional>
+#include <poll.h>
 
 namespace Platform::Wayland {
 
@@ -65,6 +67,7 @@ Result<std::unique_ptr<Display>, std::string> Display::Connect() {
 
 Display::~Display() {
     FCursor.reset();
+    FKeyboard.reset();
     if (FPointer) wl_pointer_release(FPointer);
     if (FSeat) wl_seat_release(FSeat);
     for (const auto& output : FOutputs)
@@ -147,6 +150,7 @@ void Display::OutputDone(Output& output) {
 void Display::RemoveWindow(WaylandWindow* window) {
     std::erase(FWindows, window);
     if (FPointerWindow == window) FPointerWindow = nullptr;
+    if (FKeyboard) FKeyboard->Forget(window);
 }
 
 WaylandWindow* Display::WindowOf(const wl_surface* surface) const {
@@ -165,11 +169,37 @@ void Display::SeatCapabilities(std::uint32_t capabilities) {
         FPointer = nullptr;
         FPointerWindow = nullptr;
     }
+    const bool hasKeyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+    if (hasKeyboard && !FKeyboard) {
+        FKeyboard = std::make_unique<Keyboard>(*this, FSeat);
+    } else if (!hasKeyboard && FKeyboard) {
+        FKeyboard.reset();
+    }
 }
 
-void Display::Dispatch() {
-    // Flushes what we asked for, then blocks until events come and handles them.
-    if (wl_display_dispatch(FDisplay) < 0) Lost();
+void Display::Dispatch(AtSpiBridge& accessibility) {
+    // As wl_display_dispatch does it, with the keyboard's repeat timer and the accessibility
+    // buses polled beside the connection: events already queued first, then what we asked for
+    // sent, then a wait.
+    while (wl_display_prepare_read(FDisplay) != 0)
+        if (wl_display_dispatch_pending(FDisplay) < 0) Lost();
+    if (wl_display_flush(FDisplay) < 0 && errno != EAGAIN) {
+        wl_display_cancel_read(FDisplay);
+        Lost();
+    }
+    pollfd waits[] = {{wl_display_get_fd(FDisplay), POLLIN, 0},
+                      {FKeyboard ? FKeyboard->RepeatTimer() : -1, POLLIN, 0}};
+    if (!accessibility.Wait(waits)) {
+        wl_display_cancel_read(FDisplay);
+        Lost();
+    }
+    if (waits[0].revents) {
+        if (wl_display_read_events(FDisplay) < 0) Lost();
+    } else {
+        wl_display_cancel_read(FDisplay);
+    }
+    if (wl_display_dispatch_pending(FDisplay) < 0) Lost();
+    if (FKeyboard && (waits[1].revents & POLLIN)) FKeyboard->Repeat();
 }
 
 void Display::Lost() const {
@@ -177,9 +207,13 @@ void Display::Lost() const {
     const wl_interface* interface = nullptr;
     std::uint32_t id = 0;
     const std::uint32_t code = wl_display_get_protocol_error(FDisplay, &interface, &id);
-    if (error == EPROTO && interface) {
-        EndWithErrorLine("Wayland protocol error " + std::to_string(code) + " on " +
-                         interface->name + "@" + std::to_string(id) + " from display " + FName);
+    // The object may be gone by the time the error comes (a pool destroyed once its buffer is
+    // made): the error is the compositor's all the same, not a lost connection.
+    if (error == EPROTO) {
+        const std::string object =
+            interface ? std::string(" on ") + interface->name + "@" + std::to_string(id) : "";
+        EndWithErrorLine("Wayland protocol error " + std::to_string(code) + object +
+                         " from display " + FName);
     }
     EndWithErrorLine("lost the connection to Wayland display " + FName);
 }

@@ -2,6 +2,7 @@
 
 #include "toolkit/platform/linux/ErrorLine.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <optional>
+#include <utility>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -186,6 +188,12 @@ void Connection::TakeEventQueue() {
     FXcb = XGetXCBConnection(FDisplay);
 }
 
+void Connection::ReportRepeatsAsPresses() {
+    if (std::exchange(FRepeatsAsked, true)) return;
+    // A server without the keyboard extension repeats as it always did; nothing else to do.
+    XkbSetDetectableAutoRepeat(FDisplay, True, nullptr);
+}
+
 bool Connection::NextEvent(XEvent& event, bool wait) {
     xcb_generic_event_t* generic = nullptr;
     if (!FHeld.empty()) {
@@ -201,6 +209,13 @@ bool Connection::NextEvent(XEvent& event, bool wait) {
     const bool converted = Convert(generic, event);
     std::free(generic);
     return converted;
+}
+
+bool Connection::EventsQueued() {
+    if (!FHeld.empty()) return true;
+    xcb_generic_event_t* queued = xcb_poll_for_queued_event(FXcb);
+    if (queued) FHeld.push_back(queued);
+    return queued != nullptr;
 }
 
 bool Connection::Convert(xcb_generic_event_t* generic, XEvent& event) {

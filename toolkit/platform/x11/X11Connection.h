@@ -56,6 +56,11 @@ public:
     bool SharedMemoryUsable() const { return FSharedMemory; }
     void GiveUpSharedMemory() { FSharedMemory = false; }
 
+    // A held key repeats as presses alone, without the release X puts before each by default,
+    // so that a release is the key's last. Asked once, when a window first has the keyboard:
+    // a round trip that the start need not wait for.
+    void ReportRepeatsAsPresses();
+
     // The RESOURCE_MANAGER text as the root window holds it now.
     std::string ReadResources() const;
 
@@ -67,6 +72,10 @@ public:
     // connection ends the program). False when none is there, or when it was an error that a
     // trap took or a kind we cannot convert. Any other protocol error ends the program.
     bool NextEvent(XEvent& event, bool wait);
+    // The connection's socket, for a loop that waits on other descriptors beside it, once
+    // nothing is queued: events already read wait in XCB's queue, not in the socket.
+    int Fd() const { return ConnectionNumber(FDisplay); }
+    bool EventsQueued();
     // Errors among the events already read, for an ErrorTrap after its sync; the other events
     // wait for NextEvent in their order.
     bool TakeQueuedErrors();
@@ -86,6 +95,7 @@ private:
     Colormap FColormap = 0;
     bool FOwnsColormap = false;
     bool FSharedMemory = false;
+    bool FRepeatsAsked = false;
     Atoms FAtoms{};
     xcb_connection_t* FXcb = nullptr;       // once TakeEventQueue has run
     std::deque<xcb_generic_event_t*> FHeld; // read while a trap looked for errors

@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <algorithm>
 #include <bit>
 #include <climits>
@@ -19,6 +20,7 @@ namespace Platform::X11 {
 namespace {
 
 constexpr long MouseEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+constexpr long KeyboardEvents = KeyPressMask | KeyReleaseMask | FocusChangeMask;
 
 std::optional<MouseButton> ButtonOf(unsigned int button) {
     switch (button) {
@@ -31,6 +33,41 @@ std::optional<MouseButton> ButtonOf(unsigned int button) {
     default:
         return std::nullopt; // the wheel and extra buttons are not ours to report
     }
+}
+
+// The key a key event is about, by its unshifted symbol: Shift+Tab is Tab with Shift down.
+std::optional<Key> KeyOf(const XKeyEvent& event) {
+    switch (XLookupKeysym(const_cast<XKeyEvent*>(&event), 0)) {
+    case XK_Tab:
+    case XK_ISO_Left_Tab:
+        return Key::Tab;
+    case XK_Left:
+    case XK_KP_Left:
+        return Key::Left;
+    case XK_Right:
+    case XK_KP_Right:
+        return Key::Right;
+    case XK_Up:
+    case XK_KP_Up:
+        return Key::Up;
+    case XK_Down:
+    case XK_KP_Down:
+        return Key::Down;
+    case XK_Return:
+    case XK_KP_Enter:
+        return Key::Enter;
+    case XK_space:
+        return Key::Space;
+    default:
+        return std::nullopt;
+    }
+}
+
+// A change of the keyboard focus that leaves it where it was for us: the pointer's own focus,
+// a move inside our window, or a grab that someone else's shortcut holds for a moment.
+bool KeepsFocus(const XFocusChangeEvent& event) {
+    return event.detail == NotifyPointer || event.detail == NotifyInferior ||
+           event.mode == NotifyGrab || event.mode == NotifyUngrab;
 }
 
 // X's convention for the class part of WM_CLASS: the instance name with a capital first letter.
@@ -50,8 +87,9 @@ void SetCardinals(Display* display, ::Window window, Atom property,
 } // namespace
 
 X11Window::X11Window(Connection& connection, const WindowParams& params, WindowEvents& events,
-                     std::function<void(X11Window*)> onDestroy)
-    : FConnection(connection), FEvents(events), FOnDestroy(std::move(onDestroy)),
+                     AtSpiBridge& accessibility, std::function<void(X11Window*)> onDestroy)
+    : FConnection(connection), FEvents(events), FAccessibility(accessibility),
+      FOnDestroy(std::move(onDestroy)),
       FSurface(connection), FClientSize{std::max(params.ClientSize.Width, 1),
                                         std::max(params.ClientSize.Height, 1)},
       FRequestedPosition(params.Position) {
@@ -64,7 +102,7 @@ X11Window::X11Window(Connection& connection, const WindowParams& params, WindowE
     attributes.colormap = connection.PixelColormap();
     // Keeps the old frame in place while a resize waits for the new one.
     attributes.bit_gravity = NorthWestGravity;
-    attributes.event_mask = ExposureMask | StructureNotifyMask | MouseEvents;
+    attributes.event_mask = ExposureMask | StructureNotifyMask | MouseEvents | KeyboardEvents;
     const TPoint origin = params.Position.value_or(TPoint{});
     FHandle = XCreateWindow(
         display, connection.Root(), origin.X, origin.Y, static_cast<unsigned>(FClientSize.Width),
@@ -81,9 +119,11 @@ X11Window::X11Window(Connection& connection, const WindowParams& params, WindowE
         SetText(XA_WM_ICON_NAME, connection.Names().NetWmIconName, params.ApplicationTitle);
     SetIcons(params.Icons);
     FUnpainted.Add({0, 0, FClientSize.Width, FClientSize.Height});
+    accessibility.Add(*this, params.ApplicationTitle);
 }
 
 X11Window::~X11Window() {
+    FAccessibility.Remove(*this);
     FOnDestroy(this);
     if (FCaptured) XUngrabPointer(FConnection.Handle(), CurrentTime);
     XFreeGC(FConnection.Handle(), FGc);
@@ -172,6 +212,7 @@ void X11Window::Show() {
 }
 
 void X11Window::SetCaption(std::string_view utf8) {
+    FCaption = utf8;
     SetText(XA_WM_NAME, FConnection.Names().NetWmName, utf8);
 }
 
@@ -225,6 +266,9 @@ void X11Window::HandleEvent(const XEvent& event) {
                                            event.xexpose.height));
         break;
     case ConfigureNotify: {
+        // One sent by a client (the window manager's, after a move) tells a position at most, as
+        // the ICCCM says, and anyone may send one: only the server's own tells the size.
+        if (event.xconfigure.send_event) break;
         const TSize size{event.xconfigure.width, event.xconfigure.height};
         if (size == FClientSize) break;
         FClientSize = size;
@@ -246,12 +290,29 @@ void X11Window::HandleEvent(const XEvent& event) {
     case ButtonRelease:
         HandleButton(event.xbutton, false);
         break;
+    case KeyPress:
+        if (const std::optional<Key> key = KeyOf(event.xkey))
+            FEvents.KeyDown(*key, (event.xkey.state & ShiftMask) != 0);
+        break;
+    case KeyRelease:
+        if (const std::optional<Key> key = KeyOf(event.xkey)) FEvents.KeyUp(*key);
+        break;
+    case FocusIn:
+        if (KeepsFocus(event.xfocus)) break;
+        FConnection.ReportRepeatsAsPresses();
+        FEvents.KeyboardFocus(true);
+        break;
+    case FocusOut:
+        if (!KeepsFocus(event.xfocus)) FEvents.KeyboardFocus(false);
+        break;
     case MotionNotify:
         if (Reaches({event.xmotion.x, event.xmotion.y}))
             FEvents.MouseMove({event.xmotion.x, event.xmotion.y});
         break;
     case ClientMessage:
-        if (event.xclient.message_type == FConnection.Names().WmProtocols) {
+        // The ICCCM's protocol messages are in 32-bit words; anything else only looks like one.
+        if (event.xclient.message_type == FConnection.Names().WmProtocols &&
+            event.xclient.format == 32) {
             const auto protocol = static_cast<Atom>(event.xclient.data.l[0]);
             if (protocol == FConnection.Names().WmDeleteWindow) FEvents.CloseRequested();
             if (protocol == FConnection.Names().NetWmPing) AnswerPing(event.xclient);
@@ -337,7 +398,18 @@ void X11Window::Refresh() {
     for (const TRect& rect : unpresented)
         FSurface.Present(FHandle, FGc, rect);
     XFlush(FConnection.Handle());
+    FPresented = true;
     FEvents.Presented();
+}
+
+std::optional<TPoint> X11Window::ClientOriginOnScreen() const {
+    if (FDestroyedElsewhere) return std::nullopt;
+    int x = 0, y = 0;
+    ::Window child = 0;
+    if (!XTranslateCoordinates(FConnection.Handle(), FHandle, FConnection.Root(), 0, 0, &x, &y,
+                               &child))
+        return std::nullopt;
+    return TPoint{x, y};
 }
 
 } // namespace Platform::X11
