@@ -8,6 +8,7 @@ BUILD_PACKAGES=(
     libpng-dev libjpeg62-turbo-dev
     libx11-dev libx11-xcb-dev libxext-dev
     libwayland-dev wayland-protocols libdecor-0-dev libdecor-0-plugin-1-cairo
+    libxkbcommon-dev
 )
 # The Windows executables: cross compilers, GoogleTest's sources for them, Wine to run them.
 WINDOWS_PACKAGES=(
@@ -21,6 +22,7 @@ TEST_PACKAGES=(
     libbenchmark-dev libpixman-1-dev libxdamage-dev libxfixes-dev libxtst-dev
     xvfb xdotool openbox x11-utils wmctrl desktop-file-utils procps
     sway grim weston
+    wtype
     librsvg2-bin libjpeg-turbo-progs imagemagick libimage-exiftool-perl
     dpkg-dev lintian mandoc unzip
 )

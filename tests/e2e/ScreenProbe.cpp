@@ -5,6 +5,9 @@
 //       colour (each channel within InkTolerance, so the solid part of anti-aliased text counts
 //       and its blended edges do not), the inclusive bounds of those pixels (-1 when none) and a
 //       hash of where they are, which differs between two texts of the same extent.
+//   e2e-screen-probe pixels WINDOW-ID X Y WIDTH HEIGHT
+//       prints a hash of every pixel of the rectangle, which changes with any one of them (a
+//       focus cue drawn over a picture).
 //   e2e-screen-probe settle WINDOW-ID TIMEOUT-SECONDS
 //       returns once the program has handled every event sent to it before: a window of ours
 //       covers a corner of it and goes, and the program must repaint what it exposed. Twice,
@@ -136,6 +139,23 @@ std::vector<unsigned long> Pixels(Display* display, Drawable drawable, Area area
     return pixels;
 }
 
+int PixelHash(Display* display, Window window, Area wanted) {
+    const std::optional<XWindowAttributes> attributes = Viewable(display, window);
+    const std::optional<Area> area =
+        attributes ? Readable(display, window, *attributes, wanted) : std::nullopt;
+    if (!area) {
+        std::fprintf(stderr, "e2e-screen-probe: window 0x%lx does not show that area\n", window);
+        return 1;
+    }
+    std::uint64_t hash = 1469598103934665603u; // FNV-1a
+    for (const unsigned long pixel : Pixels(display, window, *area)) {
+        hash ^= static_cast<std::uint64_t>(pixel);
+        hash *= 1099511628211u;
+    }
+    std::printf("%016llx\n", static_cast<unsigned long long>(hash));
+    return 0;
+}
+
 // Whether `area` of the window lies inside each window around it: a frame that is still growing
 // (a window manager's animation) cuts off what it does not yet reach.
 bool InsideAncestors(Display* display, Window window, Area area) {
@@ -253,6 +273,7 @@ int Settle(Display* display, Window window, int timeoutSeconds) {
 
 [[noreturn]] void Usage() {
     std::fprintf(stderr, "usage: e2e-screen-probe ink WINDOW-ID X Y WIDTH HEIGHT RRGGBB\n"
+                         "       e2e-screen-probe pixels WINDOW-ID X Y WIDTH HEIGHT\n"
                          "       e2e-screen-probe settle WINDOW-ID TIMEOUT-SECONDS\n");
     std::exit(2);
 }
@@ -263,7 +284,9 @@ int main(int argc, char** argv) {
     if (argc < 3) Usage();
     const std::string command = argv[1];
     const auto window = static_cast<Window>(std::strtoul(argv[2], nullptr, 0));
-    if (!(command == "ink" && argc == 8) && !(command == "settle" && argc == 4)) Usage();
+    if (!(command == "ink" && argc == 8) && !(command == "pixels" && argc == 7) &&
+        !(command == "settle" && argc == 4))
+        Usage();
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "e2e-screen-probe: cannot open the display\n");
@@ -277,6 +300,10 @@ int main(int argc, char** argv) {
                 {std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6])},
                 {static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
                  static_cast<int>(rgb & 0xFF)});
+    } else if (command == "pixels") {
+        status = PixelHash(
+            display, window,
+            {std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6])});
     } else {
         status = Settle(display, window, std::atoi(argv[3]));
     }

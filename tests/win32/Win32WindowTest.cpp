@@ -36,6 +36,16 @@ struct Recorder final : Platform::WindowEvents, Platform::AccessibleTree {
         Log.push_back("up " + Name(button) + " " + At(at));
     }
     void MouseMove(TPoint at) override { Log.push_back("move " + At(at)); }
+    void KeyDown(Platform::Key key, bool shift) override {
+        Log.push_back("key-down " + std::to_string(static_cast<int>(key)) +
+                      (shift ? " shift" : ""));
+    }
+    void KeyUp(Platform::Key key) override {
+        Log.push_back("key-up " + std::to_string(static_cast<int>(key)));
+    }
+    void KeyboardFocus(bool focused) override {
+        Log.push_back("keyboard-focus " + std::to_string(focused));
+    }
     void Resized(TSize client) override { Log.push_back("resized " + Of(client)); }
     void PaintClient(Raster::Bitmap& surface, const TRect& damage) override {
         PaintedSurface = surface.Size();

@@ -91,6 +91,11 @@ const char* NameOf(Platform::MouseButton button) {
     return "?";
 }
 
+const char* NameOf(Platform::Key key) {
+    constexpr const char* Names[] = {"tab", "left", "right", "up", "down", "enter", "space"};
+    return Names[static_cast<int>(key)];
+}
+
 class LoggingWindow final : public Platform::WindowEvents, private Platform::AccessibleTree {
 public:
     LoggingWindow(Platform::Backend& backend, const Options& options)
@@ -116,6 +121,11 @@ public:
         }
     }
     void MouseMove(TPoint at) override { std::printf("move %d %d\n", at.X, at.Y); }
+    void KeyDown(Platform::Key key, bool shift) override {
+        std::printf("key-down %s%s\n", NameOf(key), shift ? " shift" : "");
+    }
+    void KeyUp(Platform::Key key) override { std::printf("key-up %s\n", NameOf(key)); }
+    void KeyboardFocus(bool focused) override { std::printf("keyboard-focus %d\n", focused); }
     void Resized(TSize client) override {
         FSize = client;
         std::printf("resized %d %d\n", client.Width, client.Height);

@@ -80,6 +80,7 @@ void TControl::SetParent(TWinControl* parent) {
     if (parent == FParent) return;
     if (FParent) {
         Invalidate();
+        FParent->ControlLeaving(this);
         std::erase(FParent->FControls, this);
     }
     FParent = parent;
@@ -179,6 +180,10 @@ void TWinControl::InvalidateRect(const TRect& rect) {
 
 void TWinControl::ChildAccessibleNameChanged(const TControl& control) {
     if (Parent()) Parent()->ChildAccessibleNameChanged(control);
+}
+
+void TWinControl::ControlLeaving(TControl* control) {
+    if (Parent()) Parent()->ControlLeaving(control);
 }
 
 void TWinControl::Realign() {

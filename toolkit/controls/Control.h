@@ -73,8 +73,11 @@ public:
     virtual bool IsOpaque() { return false; }
     // Whether painting would leave every pixel as it was, so it can be skipped.
     virtual bool DrawsNothing() const { return false; }
-    // A completed left click on this control; also a button's action for assistive technology.
+    // A completed left click on this control, or its activation from the keyboard; also a
+    // button's action for assistive technology.
     virtual void Click();
+    // Whether it takes the keyboard focus: a visible, enabled control that answers a click.
+    bool CanFocus() const { return FOnClick && FVisible && FEnabled; }
 
     // What assistive technology (a screen reader) reads of this control. A control without a
     // role is not shown to it, as the board's background picture is not.
@@ -154,6 +157,8 @@ public:
     virtual void ChildAccessibleNameChanged(const TControl& control);
     // Lays aligned controls out in the client area.
     void Realign();
+    // `control` is leaving this one or a control inside it: the window forgets it.
+    virtual void ControlLeaving(TControl* control);
     void ScaleBy(int multiplier, int divider) override;
 
 protected:

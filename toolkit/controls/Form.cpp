@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 namespace {
 
@@ -210,6 +211,7 @@ void TCustomForm::MouseDown(Platform::MouseButton button, TPoint at) {
     if (button != Platform::MouseButton::Left) return;
     FCaptured = ControlAtPos(at);
     if (FCaptured && FWindow) FWindow->SetMouseCapture(true);
+    if (FCaptured && FCaptured->CanFocus()) SetFocusedControl(FCaptured);
 }
 
 void TCustomForm::MouseUp(Platform::MouseButton button, TPoint at) {
@@ -221,6 +223,79 @@ void TCustomForm::MouseUp(Platform::MouseButton button, TPoint at) {
 
 // Nothing on a form reacts to the pointer moving; only presses and releases count.
 void TCustomForm::MouseMove(TPoint) {}
+
+void TCustomForm::SetFocusedControl(TControl* control) {
+    if (control == FFocused) return;
+    InvalidateCue();
+    FFocused = control;
+    FSpacePressed = nullptr;
+    InvalidateCue();
+}
+
+void TCustomForm::ControlLeaving(TControl* control) {
+    if (control == FCaptured) FCaptured = nullptr;
+    if (control == FFocused) SetFocusedControl(nullptr);
+}
+
+TControl* TCustomForm::NextFocusable(bool forward) const {
+    std::vector<TControl*> order;
+    for (TControl* control : Controls())
+        if (control->CanFocus()) order.push_back(control);
+    if (order.empty()) return nullptr;
+    const auto at = std::ranges::find(order, FFocused);
+    if (at == order.end()) return forward ? order.front() : order.back();
+    const std::size_t i = static_cast<std::size_t>(at - order.begin());
+    return order[(forward ? i + 1 : i + order.size() - 1) % order.size()];
+}
+
+void TCustomForm::InvalidateCue() {
+    if (CueDrawn()) InvalidateRect(FFocused->BoundsRect());
+}
+
+void TCustomForm::KeyDown(Platform::Key key, bool shift) {
+    if (!FCuesShown) {
+        FCuesShown = true;
+        InvalidateCue();
+    }
+    switch (key) {
+    case Platform::Key::Tab:
+        SetFocusedControl(NextFocusable(!shift));
+        break;
+    case Platform::Key::Right:
+    case Platform::Key::Down:
+        SetFocusedControl(NextFocusable(true));
+        break;
+    case Platform::Key::Left:
+    case Platform::Key::Up:
+        SetFocusedControl(NextFocusable(false));
+        break;
+    case Platform::Key::Enter:
+        // As a button: on the press, and once however long the key is held.
+        if (!std::exchange(FEnterHeld, true) && FFocused) FFocused->Click();
+        break;
+    case Platform::Key::Space:
+        // As a button: on the release; a repeat while held is no new press.
+        if (!FSpacePressed) FSpacePressed = FFocused;
+        break;
+    }
+}
+
+void TCustomForm::KeyUp(Platform::Key key) {
+    if (key == Platform::Key::Enter) FEnterHeld = false;
+    if (key != Platform::Key::Space) return;
+    if (TControl* pressed = std::exchange(FSpacePressed, nullptr); pressed && pressed == FFocused)
+        pressed->Click();
+}
+
+void TCustomForm::KeyboardFocus(bool focused) {
+    if (focused == FHasKeyboard) return;
+    // A key held as the focus left ends without acting; the cue goes or comes with the focus.
+    FEnterHeld = false;
+    FSpacePressed = nullptr;
+    InvalidateCue();
+    FHasKeyboard = focused;
+    InvalidateCue();
+}
 
 void TCustomForm::Resized(TSize client) {
     if (client == TSize{Width(), Height()}) return;
@@ -260,6 +335,9 @@ void TCustomForm::PaintClient(Raster::Bitmap& surface, const TRect& damage) {
         // the whole damage again, so that neither half of it nor a gap beneath it shows.
         if (controlCanvas.Unfinished()) return PaintClient(surface, damage);
     }
+    if (CueDrawn())
+        canvas.DrawFocusRect(FFocused->BoundsRect(),
+                             Scaling::MulDiv(1, FCurrentDpi, Scaling::DefaultDpi));
 }
 
 void TCustomForm::DpiChanged(int newDpi, std::optional<TSize> systemClient) {

@@ -1,7 +1,8 @@
 #pragma once
 // TCustomForm and TForm: a top-level window built from its class's description, drawing its
-// controls in creation order and turning the window system's mouse events into clicks. The
-// window frame belongs to the window system: a form's Width and Height are its client size.
+// controls in creation order and turning the window system's mouse events into clicks, and its
+// keys into moves of the keyboard focus and clicks of the focused control. The window frame
+// belongs to the window system: a form's Width and Height are its client size.
 
 #include "toolkit/controls/Control.h"
 #include "toolkit/controls/CustomApplication.h"
@@ -54,6 +55,17 @@ public:
     void Close();
     Platform::Window* Window() const { return FWindow.get(); }
 
+    // The control with the keyboard focus, or nullptr while none has it.
+    TControl* FocusedControl() const { return FFocused; }
+    // Every change of the focus comes here: from the keys, from a click, and from a control
+    // that leaves the form (nullptr).
+    void SetFocusedControl(TControl* control);
+    // Whether focus cues show: from the first key pressed in the window on, as on Windows, so
+    // that a window only ever used with the mouse looks as it would without a keyboard. A cue is
+    // drawn only while the window also has the keyboard focus.
+    bool CuesShown() const { return FCuesShown; }
+    void ControlLeaving(TControl* control) override;
+
 private:
     // The module whose resources belong to this form's class.
     const TResourceModule* DescriptionModule() const;
@@ -63,6 +75,9 @@ private:
     void MouseDown(Platform::MouseButton button, TPoint at) override;
     void MouseUp(Platform::MouseButton button, TPoint at) override;
     void MouseMove(TPoint at) override;
+    void KeyDown(Platform::Key key, bool shift) override;
+    void KeyUp(Platform::Key key) override;
+    void KeyboardFocus(bool focused) override;
     void Resized(TSize client) override;
     void PaintClient(Raster::Bitmap& surface, const TRect& damage) override;
     void DpiChanged(int newDpi, std::optional<TSize> systemClient) override;
@@ -78,6 +93,11 @@ private:
     int AccessibleIndexOf(const TControl& control) const;
     // Whether this form scales its layout to the DPI of the monitor it is on.
     bool ScalesToMonitor() const;
+    // The next control that takes the focus after the focused one, in creation order and
+    // round; with none focused, the first (forward) or the last.
+    TControl* NextFocusable(bool forward) const;
+    bool CueDrawn() const { return FFocused && FCuesShown && FHasKeyboard; }
+    void InvalidateCue();
 
     TCustomApplication& FApplication;
     TString FCaption;
@@ -86,6 +106,12 @@ private:
     int FPixelsPerInch = Scaling::DefaultDpi;
     int FCurrentDpi = Scaling::DefaultDpi;
     TControl* FCaptured = nullptr;
+    TControl* FFocused = nullptr;
+    bool FCuesShown = false;
+    bool FHasKeyboard = false;
+    bool FEnterHeld = false;
+    // The control Space went down on; its release clicks it while it still has the focus.
+    TControl* FSpacePressed = nullptr;
     std::unique_ptr<Platform::Window> FWindow;
 };
 

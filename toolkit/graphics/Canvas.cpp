@@ -13,6 +13,22 @@ void Canvas::FillRect(const TRect& rect, std::uint32_t rgb) {
     Raster::FillOpaque(FTarget, FClip, rect, rgb);
 }
 
+void Canvas::DrawFocusRect(const TRect& rect, int width) {
+    const TRect inner = {rect.Left + width, rect.Top + width, rect.Right - width,
+                         rect.Bottom - width};
+    const TRect band = rect.Intersect(FClip);
+    for (int y = band.Top; y < band.Bottom; ++y) {
+        std::uint32_t* row = FTarget.Row(y);
+        const bool across = y < inner.Top || y >= inner.Bottom;
+        for (int x = band.Left; x < band.Right; ++x) {
+            if (!across && x >= inner.Left && x < inner.Right) x = inner.Right;
+            if (x >= band.Right) break;
+            // A window's pixels are opaque: the colour is inverted, the alpha stays.
+            if ((x - rect.Left + y - rect.Top) % 2 == 0) row[x] ^= 0x00FFFFFFu;
+        }
+    }
+}
+
 void Canvas::TextOut(const Text::Font& font, TPoint origin, std::u32string_view text,
                      std::uint32_t rgb) {
     if (FClip.IsEmpty() || text.empty()) return;

@@ -29,6 +29,9 @@ public:
     bool Unfinished() const { return FUnfinished; }
     // `rgb` is 0xRRGGBB; the rectangle becomes opaque.
     void FillRect(const TRect& rect, std::uint32_t rgb);
+    // The keyboard focus cue: a band `width` pixels wide just inside `rect`, on which every other
+    // pixel, the top-left one first, is inverted. Drawing it twice leaves the pixels as they were.
+    void DrawFocusRect(const TRect& rect, int width);
     // One line of text whose line box starts at `origin`, glyphs blended in `rgb`.
     void TextOut(const Text::Font& font, TPoint origin, std::u32string_view text,
                  std::uint32_t rgb);

@@ -13,9 +13,10 @@
 //   6. the program path        ProgramPath, CommandLineArguments
 //   7. worker threads          StartWorker                        (linux/, windows/)
 //
-// A backend reports input, damage, resizes, DPI changes and close requests through WindowEvents
-// and nothing else; hit testing, capture, clicks and layout live once, in portable code. What
-// the platform draws with and decodes into comes from the rooms below it (raster, objects).
+// A backend reports input (the mouse, the keys of Key, the keyboard focus), damage, resizes, DPI
+// changes and close requests through WindowEvents and nothing else; hit testing, capture, clicks,
+// keyboard focus among controls, its cue and layout live once, in portable code. What the
+// platform draws with and decodes into comes from the rooms below it (raster, objects).
 
 #include "toolkit/objects/Result.h"
 #include "toolkit/platform/FontError.h"
@@ -78,11 +79,20 @@ protected:
     ~AccessibleTree() = default;
 };
 
+// The keys a window acts on; a backend reports no other.
+enum class Key { Tab, Left, Right, Up, Down, Enter, Space };
+
 class WindowEvents {
 public:
     virtual void MouseDown(MouseButton button, TPoint at) = 0;
     virtual void MouseUp(MouseButton button, TPoint at) = 0;
     virtual void MouseMove(TPoint at) = 0;
+    // A key went down, or repeats while held (`shift`: a Shift key was down with it). Each
+    // press or repeat is its own call; the one release that ends them comes as KeyUp.
+    virtual void KeyDown(Key key, bool shift) = 0;
+    virtual void KeyUp(Key key) = 0;
+    // The window gained or lost the keyboard focus. Keys come only while it has it.
+    virtual void KeyboardFocus(bool focused) = 0;
     // The client area has a new size in device pixels.
     virtual void Resized(TSize client) = 0;
     // Draw `damage` into `surface`, which has the client size; the backend presents it after.

@@ -18,6 +18,7 @@ OffscreenWindow::~OffscreenWindow() {
 void OffscreenWindow::Show() {
     if (FShown) return;
     FShown = true;
+    FEvents.KeyboardFocus(true);
     Invalidate(FSurface.Bounds());
     PaintPending();
 }
@@ -47,6 +48,26 @@ void OffscreenWindow::Release(Platform::MouseButton button, TPoint at) {
 void OffscreenWindow::Click(TPoint at, Platform::MouseButton button) {
     Press(button, at);
     Release(button, at);
+}
+
+void OffscreenWindow::PressKey(Platform::Key key, bool shift) {
+    FEvents.KeyDown(key, shift);
+    PaintPending();
+}
+
+void OffscreenWindow::ReleaseKey(Platform::Key key) {
+    FEvents.KeyUp(key);
+    PaintPending();
+}
+
+void OffscreenWindow::TypeKey(Platform::Key key, bool shift) {
+    PressKey(key, shift);
+    ReleaseKey(key);
+}
+
+void OffscreenWindow::SetKeyboardFocus(bool focused) {
+    FEvents.KeyboardFocus(focused);
+    PaintPending();
 }
 
 void OffscreenWindow::Resize(TSize client) {

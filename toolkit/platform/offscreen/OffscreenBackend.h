@@ -1,8 +1,9 @@
 #pragma once
 // The headless backend: a window is a Bitmap in memory, and input is whatever a test or the
 // snapshot tool feeds it. Supports: client size, caption, placement request, damage merged
-// into one rectangle and painted on demand, mouse capture state, DPI changes, close requests,
-// errors kept as they are reported, the accessible tree and what the form told of it.
+// into one rectangle and painted on demand, mouse capture state, keys and the keyboard focus
+// (which a shown window has, as a window manager gives it), DPI changes, close requests, errors
+// kept as they are reported, the accessible tree and what the form told of it.
 // Always built, so the board can be loaded, clicked and read without a display.
 
 #include "toolkit/objects/Scaling.h"
@@ -50,6 +51,12 @@ public:
     void Press(Platform::MouseButton button, TPoint at);
     void Release(Platform::MouseButton button, TPoint at);
     void Click(TPoint at, Platform::MouseButton button = Platform::MouseButton::Left);
+    void PressKey(Platform::Key key, bool shift = false);
+    void ReleaseKey(Platform::Key key);
+    // Pressed and released, as a quick touch types it.
+    void TypeKey(Platform::Key key, bool shift = false);
+    // Another window took the keyboard focus, or gave it back.
+    void SetKeyboardFocus(bool focused);
     // The user dragged the frame to a new client size.
     void Resize(TSize client);
     void ChangeDpi(int dpi);

@@ -9,8 +9,10 @@
 //  - for windows that follow the monitor's scale: the largest scale of the outputs the surface
 //    is on (integer buffer scale), or the compositor's fractional scale through the viewport,
 //    reported as DPI 96 x scale; other windows stay at scale 1 and the compositor enlarges them;
+//  - the keys of Platform::Key and the keyboard focus (wl_keyboard, its keymap read with
+//    libxkbcommon), a held key repeated by the client as the compositor says;
 //  - close by the compositor.
-// Not supported: keyboard input, cursors of our own, placing a window (Wayland has no way).
+// Not supported: other keys and text input, cursors of our own, placing a window (Wayland has no way).
 //
 // A lost connection, or a protocol error the compositor ends it with, prints one line and ends
 // the program with status 1.

@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <linux/input-event-codes.h>
+#include <iterator>
 #include <optional>
+#include <poll.h>
 #include <wayland-client.h>
 
 namespace Platform::Wayland {
@@ -69,6 +71,7 @@ Result<std::unique_ptr<Display>, std::string> Display::Connect() {
 
 Display::~Display() {
     FCursor.reset();
+    FKeyboard.reset();
     if (FPointer) wl_pointer_release(FPointer);
     if (FSeat) wl_seat_release(FSeat);
     for (const auto& output : FOutputs)
@@ -151,6 +154,7 @@ void Display::OutputDone(Output& output) {
 void Display::RemoveWindow(WaylandWindow* window) {
     std::erase(FWindows, window);
     if (FPointerWindow == window) FPointerWindow = nullptr;
+    if (FKeyboard) FKeyboard->Forget(window);
 }
 
 WaylandWindow* Display::WindowOf(const wl_surface* surface) const {
@@ -169,11 +173,36 @@ void Display::SeatCapabilities(std::uint32_t capabilities) {
         FPointer = nullptr;
         FPointerWindow = nullptr;
     }
+    const bool hasKeyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+    if (hasKeyboard && !FKeyboard) {
+        FKeyboard = std::make_unique<Keyboard>(*this, FSeat);
+    } else if (!hasKeyboard && FKeyboard) {
+        FKeyboard.reset();
+    }
 }
 
 void Display::Dispatch() {
-    // Flushes what we asked for, then blocks until events come and handles them.
-    if (wl_display_dispatch(FDisplay) < 0) Lost();
+    // As wl_display_dispatch does it, with the keyboard's repeat timer polled beside the
+    // connection: events already queued first, then what we asked for sent, then a wait.
+    while (wl_display_prepare_read(FDisplay) != 0)
+        if (wl_display_dispatch_pending(FDisplay) < 0) Lost();
+    if (wl_display_flush(FDisplay) < 0 && errno != EAGAIN) {
+        wl_display_cancel_read(FDisplay);
+        Lost();
+    }
+    pollfd waits[] = {{wl_display_get_fd(FDisplay), POLLIN, 0},
+                      {FKeyboard ? FKeyboard->RepeatTimer() : -1, POLLIN, 0}};
+    if (poll(waits, std::size(waits), -1) < 0 && errno != EINTR) {
+        wl_display_cancel_read(FDisplay);
+        Lost();
+    }
+    if (waits[0].revents) {
+        if (wl_display_read_events(FDisplay) < 0) Lost();
+    } else {
+        wl_display_cancel_read(FDisplay);
+    }
+    if (wl_display_dispatch_pending(FDisplay) < 0) Lost();
+    if (FKeyboard && (waits[1].revents & POLLIN)) FKeyboard->Repeat();
 }
 
 void Display::Lost() const {

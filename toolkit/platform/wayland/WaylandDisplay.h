@@ -1,10 +1,11 @@
 #pragma once
 // The one connection to the Wayland compositor that every window of a program shares: the
 // globals we bind (compositor, shared memory, shell, decorations, scale), the outputs and their
-// scales, and the seat's pointer, which it hands to the window under it.
+// scales, the seat's pointer, which it hands to the window under it, and the seat's keyboard.
 
 #include "toolkit/objects/Result.h"
 #include "toolkit/platform/wayland/PointerCursor.h"
+#include "toolkit/platform/wayland/WaylandKeyboard.h"
 
 #include <cstdint>
 #include <memory>
@@ -58,8 +59,10 @@ public:
     void AddWindow(WaylandWindow* window) { FWindows.push_back(window); }
     void RemoveWindow(WaylandWindow* window);
     const std::vector<WaylandWindow*>& Windows() const { return FWindows; }
+    // The window of ours that a surface is, if any.
+    WaylandWindow* WindowOf(const wl_surface* surface) const;
 
-    // Sends what was asked, waits for events and handles them. A connection that is gone or
+    // Sends what was asked, waits for events (or a held key's repeat) and handles them. A connection that is gone or
     // that the compositor closed for an error ends the program with one line and status 1.
     void Dispatch();
 
@@ -78,7 +81,6 @@ private:
     void Unbind(std::uint32_t name);
     void OutputDone(Output& output);
     void SeatCapabilities(std::uint32_t capabilities);
-    WaylandWindow* WindowOf(const wl_surface* surface) const;
     [[noreturn]] void Lost() const;
 
     static const wl_registry_listener RegistryListener;
@@ -98,6 +100,7 @@ private:
     wl_seat* FSeat = nullptr;
     wl_pointer* FPointer = nullptr;
     std::unique_ptr<PointerCursor> FCursor;
+    std::unique_ptr<Keyboard> FKeyboard;
     WaylandWindow* FPointerWindow = nullptr; // the window the pointer is over, or held by
     std::vector<std::unique_ptr<Output>> FOutputs;
     std::vector<WaylandWindow*> FWindows;

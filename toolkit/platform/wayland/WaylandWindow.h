@@ -37,6 +37,8 @@ public:
     void SetMouseCapture(bool) override {}
 
     wl_surface* Surface() const { return FSurface; }
+    // Where the keyboard reports its keys and focus.
+    WindowEvents& Events() const { return FEvents; }
     // Paints what is stale and presents it, when a buffer is free and the compositor is ready.
     void Refresh();
 

@@ -5,12 +5,13 @@
 //  - flicker-free painting: no background erase, the portable code draws the update rectangle
 //    into a DIB section back buffer, and only that rectangle is copied to the screen;
 //  - left, right and middle buttons, motion, and mouse capture;
+//  - the keys of Platform::Key from WM_KEYDOWN and WM_KEYUP, and the keyboard focus;
 //  - WM_DPICHANGED: the suggested rectangle is taken, then the new DPI and client size reported;
 //  - close requests through WM_CLOSE; the window is destroyed only with this object;
 //  - ownership by edition A's application window, whose button minimising goes to;
 //  - Active Accessibility: WM_GETOBJECT for the client area answers with AccessibleClient,
 //    made when first asked for; name and focus changes reach screen readers as WinEvents.
-// Not supported: keyboard input, cursors other than the arrow, size limits.
+// Not supported: other keys and text input, cursors other than the arrow, size limits.
 
 #include "toolkit/platform/win32/Win32Window.h"
 
@@ -18,6 +19,7 @@
 #include "toolkit/platform/win32/WindowClass.h"
 #include "toolkit/platform/windows/Wide.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -37,6 +39,27 @@ constexpr DWORD ExStyle = 0;
 TPoint PointOf(LPARAM lParam) {
     // Signed: with the mouse captured, a point left of or above the client area is negative.
     return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+}
+
+std::optional<Platform::Key> KeyOf(WPARAM virtualKey) {
+    switch (virtualKey) {
+    case VK_TAB:
+        return Platform::Key::Tab;
+    case VK_LEFT:
+        return Platform::Key::Left;
+    case VK_RIGHT:
+        return Platform::Key::Right;
+    case VK_UP:
+        return Platform::Key::Up;
+    case VK_DOWN:
+        return Platform::Key::Down;
+    case VK_RETURN:
+        return Platform::Key::Enter;
+    case VK_SPACE:
+        return Platform::Key::Space;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -147,6 +170,25 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_MOUSEMOVE:
         FEvents.MouseMove(PointOf(lParam));
+        return 0;
+    case WM_KEYDOWN:
+        // The system repeats a held key as more of these, with no WM_KEYUP between them.
+        if (const std::optional<Platform::Key> key = KeyOf(wParam)) {
+            FEvents.KeyDown(*key, GetKeyState(VK_SHIFT) < 0);
+            return 0;
+        }
+        break;
+    case WM_KEYUP:
+        if (const std::optional<Platform::Key> key = KeyOf(wParam)) {
+            FEvents.KeyUp(*key);
+            return 0;
+        }
+        break;
+    case WM_SETFOCUS:
+        FEvents.KeyboardFocus(true);
+        return 0;
+    case WM_KILLFOCUS:
+        FEvents.KeyboardFocus(false);
         return 0;
     case WM_DPICHANGED:
         DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));

@@ -2,6 +2,7 @@
 
 #include "toolkit/platform/linux/ErrorLine.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <optional>
+#include <utility>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -184,6 +186,12 @@ std::string Connection::ReadResources() const {
 void Connection::TakeEventQueue() {
     XSetEventQueueOwner(FDisplay, XCBOwnsEventQueue);
     FXcb = XGetXCBConnection(FDisplay);
+}
+
+void Connection::ReportRepeatsAsPresses() {
+    if (std::exchange(FRepeatsAsked, true)) return;
+    // A server without the keyboard extension repeats as it always did; nothing else to do.
+    XkbSetDetectableAutoRepeat(FDisplay, True, nullptr);
 }
 
 bool Connection::NextEvent(XEvent& event, bool wait) {

@@ -56,6 +56,11 @@ public:
     bool SharedMemoryUsable() const { return FSharedMemory; }
     void GiveUpSharedMemory() { FSharedMemory = false; }
 
+    // A held key repeats as presses alone, without the release X puts before each by default,
+    // so that a release is the key's last. Asked once, when a window first has the keyboard:
+    // a round trip that the start need not wait for.
+    void ReportRepeatsAsPresses();
+
     // The RESOURCE_MANAGER text as the root window holds it now.
     std::string ReadResources() const;
 
@@ -86,6 +91,7 @@ private:
     Colormap FColormap = 0;
     bool FOwnsColormap = false;
     bool FSharedMemory = false;
+    bool FRepeatsAsked = false;
     Atoms FAtoms{};
     xcb_connection_t* FXcb = nullptr;       // once TakeEventQueue has run
     std::deque<xcb_generic_event_t*> FHeld; // read while a trap looked for errors

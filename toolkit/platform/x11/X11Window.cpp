@@ -4,6 +4,7 @@
 #include "toolkit/platform/x11/Latin1.h"
 
 #include <X11/Xatom.h>
+#include <X11/keysym.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
 #include <algorithm>
@@ -19,6 +20,7 @@ namespace Platform::X11 {
 namespace {
 
 constexpr long MouseEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+constexpr long KeyboardEvents = KeyPressMask | KeyReleaseMask | FocusChangeMask;
 
 std::optional<MouseButton> ButtonOf(unsigned int button) {
     switch (button) {
@@ -31,6 +33,41 @@ std::optional<MouseButton> ButtonOf(unsigned int button) {
     default:
         return std::nullopt; // the wheel and extra buttons are not ours to report
     }
+}
+
+// The key a key event is about, by its unshifted symbol: Shift+Tab is Tab with Shift down.
+std::optional<Key> KeyOf(const XKeyEvent& event) {
+    switch (XLookupKeysym(const_cast<XKeyEvent*>(&event), 0)) {
+    case XK_Tab:
+    case XK_ISO_Left_Tab:
+        return Key::Tab;
+    case XK_Left:
+    case XK_KP_Left:
+        return Key::Left;
+    case XK_Right:
+    case XK_KP_Right:
+        return Key::Right;
+    case XK_Up:
+    case XK_KP_Up:
+        return Key::Up;
+    case XK_Down:
+    case XK_KP_Down:
+        return Key::Down;
+    case XK_Return:
+    case XK_KP_Enter:
+        return Key::Enter;
+    case XK_space:
+        return Key::Space;
+    default:
+        return std::nullopt;
+    }
+}
+
+// A change of the keyboard focus that leaves it where it was for us: the pointer's own focus,
+// a move inside our window, or a grab that someone else's shortcut holds for a moment.
+bool KeepsFocus(const XFocusChangeEvent& event) {
+    return event.detail == NotifyPointer || event.detail == NotifyInferior ||
+           event.mode == NotifyGrab || event.mode == NotifyUngrab;
 }
 
 // X's convention for the class part of WM_CLASS: the instance name with a capital first letter.
@@ -64,7 +101,7 @@ X11Window::X11Window(Connection& connection, const WindowParams& params, WindowE
     attributes.colormap = connection.PixelColormap();
     // Keeps the old frame in place while a resize waits for the new one.
     attributes.bit_gravity = NorthWestGravity;
-    attributes.event_mask = ExposureMask | StructureNotifyMask | MouseEvents;
+    attributes.event_mask = ExposureMask | StructureNotifyMask | MouseEvents | KeyboardEvents;
     const TPoint origin = params.Position.value_or(TPoint{});
     FHandle = XCreateWindow(
         display, connection.Root(), origin.X, origin.Y, static_cast<unsigned>(FClientSize.Width),
@@ -245,6 +282,21 @@ void X11Window::HandleEvent(const XEvent& event) {
         break;
     case ButtonRelease:
         HandleButton(event.xbutton, false);
+        break;
+    case KeyPress:
+        if (const std::optional<Key> key = KeyOf(event.xkey))
+            FEvents.KeyDown(*key, (event.xkey.state & ShiftMask) != 0);
+        break;
+    case KeyRelease:
+        if (const std::optional<Key> key = KeyOf(event.xkey)) FEvents.KeyUp(*key);
+        break;
+    case FocusIn:
+        if (KeepsFocus(event.xfocus)) break;
+        FConnection.ReportRepeatsAsPresses();
+        FEvents.KeyboardFocus(true);
+        break;
+    case FocusOut:
+        if (!KeepsFocus(event.xfocus)) FEvents.KeyboardFocus(false);
         break;
     case MotionNotify:
         if (Reaches({event.xmotion.x, event.xmotion.y}))
