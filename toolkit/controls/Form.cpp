@@ -107,7 +107,7 @@ std::optional<Platform::AccessibleNode> TCustomForm::AccessibleChild(int index) 
         .Visible = control->Visible(),
         .Enabled = control->Enabled(),
         .Focusable = button,
-        .Focused = false,
+        .Focused = control == FFocused,
         .Clickable = button,
     };
 }
@@ -230,6 +230,7 @@ void TCustomForm::SetFocusedControl(TControl* control) {
     FFocused = control;
     FSpacePressed = nullptr;
     InvalidateCue();
+    if (FWindow) FWindow->AccessibleFocusChanged(control ? AccessibleIndexOf(*control) : -1);
 }
 
 void TCustomForm::ControlLeaving(TControl* control) {
