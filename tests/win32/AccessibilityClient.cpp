@@ -6,9 +6,10 @@
 //
 // In order: whether the board has loaded oleacc.dll before anyone asked; the client object and
 // its children (role, name, description, states, default action, place in client pixels,
-// reckoned from the screen coordinates the object answers in); each button's default action with
-// the name-change event an out-of-context hook receives and the label's name read back; the
-// calls a misbehaving client makes; and a call after the window has closed.
+// reckoned from the screen coordinates the object answers in); two presses of Tab with the
+// focus events an out-of-context hook receives and the focused child's states; each button's
+// default action with the name-change event and the label's name read back; the calls a
+// misbehaving client makes; and a call after the window has closed.
 
 #include "toolkit/platform/win32/AccessibleInterface.h"
 #include "toolkit/platform/windows/Wide.h"
@@ -202,8 +203,8 @@ int main() {
          (HasModule(process, L"oleacc.dll") ? "loaded" : "not loaded"));
     // Every process's events, the board's picked out by window: Wine 8 delivers none to a hook
     // that names the board's process.
-    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE,
-                                               nullptr, &Hear, 0, 0, WINEVENT_OUTOFCONTEXT);
+    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_NAMECHANGE, nullptr,
+                                               &Hear, 0, 0, WINEVENT_OUTOFCONTEXT);
     if (!hook) Line("no WinEvent hook: " + Hex(HRESULT_FROM_WIN32(GetLastError())));
 
     IAccessible* client = nullptr;
@@ -219,6 +220,15 @@ int main() {
     client->get_accChildCount(&count);
     Line("client: " + Role(client, CHILDID_SELF) + " " + Name(client, CHILDID_SELF) + ", " +
          std::to_string(count) + " children");
+    IDispatch* parent = nullptr;
+    IAccessible* frame = nullptr;
+    if (client->get_accParent(&parent) == S_OK && parent) {
+        parent->QueryInterface(AccessibleInterfaceId, reinterpret_cast<void**>(&frame));
+        parent->Release();
+    }
+    // Wine's object for a window answers little more than that it exists.
+    Line(std::string("parent: ") + (frame ? "the system's object for the window" : "none"));
+    if (frame) frame->Release();
     std::vector<LONG> buttons;
     LONG label = 0;
     for (LONG child = 1; child <= count; ++child) {
@@ -229,6 +239,24 @@ int main() {
         Line("   at " + Place(client, child, window));
         if (role == "push button") buttons.push_back(child);
         if (role == "static text") label = child;
+    }
+
+    // Tab moves the keyboard focus to the first button, and the hook hears it.
+    for (int press = 1; press <= 2; ++press) {
+        Heard.clear();
+        PostMessageW(window, WM_KEYDOWN, VK_TAB, 0x000F0001);
+        PostMessageW(window, WM_KEYUP, VK_TAB, 0xC00F0001);
+        const bool heard = PumpUntil([] {
+            for (const auto& event : Heard)
+                if (event.Event == EVENT_OBJECT_FOCUS) return true;
+            return false;
+        });
+        std::string said = "no focus change heard";
+        for (const auto& event : Heard)
+            if (heard && event.Event == EVENT_OBJECT_FOCUS)
+                said = "the focus is on " + std::to_string(event.Child) + ", " +
+                       States(client, event.Child);
+        Line("Tab " + std::to_string(press) + ": " + said);
     }
 
     for (const LONG button : buttons) {

@@ -2,7 +2,8 @@
 //  - the client itself (CHILDID_SELF: role client, the caption as its name) and its children by
 //    ids 1 to N, push buttons and static text, with names, descriptions, states, places on the
 //    screen and one default action for the buttons;
-//  - navigation among the children, hit testing by screen point (the last created first, as
+//  - the system's object for the window frame as the parent; navigation among the children, hit
+//  testing by screen point (the last created first, as
 //    clicks find them), the focused child;
 //  - errors as the interface documents them: E_INVALIDARG for a child that does not exist or an
 //    id that is no number, DISP_E_MEMBERNOTFOUND for what an element does not have,
@@ -17,6 +18,7 @@
 
 #include <exception>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace Platform::Win32 {
@@ -39,14 +41,26 @@ HRESULT ReturnString(const std::string& utf8, BSTR* out) {
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-using LresultFromObjectFunction = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
-
 // oleacc.dll, loaded when a screen reader first asks: a program no one asks never loads it.
-LresultFromObjectFunction LoadLresultFromObject() {
-    HMODULE library = LoadLibraryW(L"oleacc.dll");
-    return library ? reinterpret_cast<LresultFromObjectFunction>(
-                         reinterpret_cast<void*>(GetProcAddress(library, "LresultFromObject")))
-                   : nullptr;
+struct Oleacc {
+    LRESULT(WINAPI* LresultFromObject)(REFIID, WPARAM, LPUNKNOWN) = nullptr;
+    HRESULT(WINAPI* AccessibleObjectFromWindow)(HWND, DWORD, REFIID, void**) = nullptr;
+};
+
+const Oleacc& LoadOleacc() {
+    static const Oleacc functions = [] {
+        Oleacc found;
+        if (HMODULE library = LoadLibraryW(L"oleacc.dll")) {
+            const auto find = [&](auto& function, const char* name) {
+                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+                    reinterpret_cast<void*>(GetProcAddress(library, name)));
+            };
+            find(found.LresultFromObject, "LresultFromObject");
+            find(found.AccessibleObjectFromWindow, "AccessibleObjectFromWindow");
+        }
+        return found;
+    }();
+    return functions;
 }
 
 std::string CaptionOf(HWND window) {
@@ -62,7 +76,7 @@ AccessibleClient::AccessibleClient(HWND window, Platform::AccessibleTree& tree)
     : FWindow(window), FTree(&tree) {}
 
 LRESULT AccessibleClient::Answer(WPARAM flags) {
-    static const LresultFromObjectFunction lresultFromObject = LoadLresultFromObject();
+    const auto lresultFromObject = LoadOleacc().LresultFromObject;
     // The window thread's apartment, for its life: marshalling needs one, and a single-threaded
     // one brings every call to this thread, between its messages.
     thread_local const HRESULT apartment =
@@ -130,7 +144,12 @@ HRESULT AccessibleClient::get_accParent(IDispatch** parent) {
     if (!parent) return E_INVALIDARG;
     *parent = nullptr;
     if (!FTree) return RPC_E_DISCONNECTED;
-    // The window's frame would be the parent; the system offers no object for it here.
+    // The frame: the system's own object for the window, which has this one as its client.
+    const auto fromWindow = LoadOleacc().AccessibleObjectFromWindow;
+    if (fromWindow && SUCCEEDED(fromWindow(FWindow, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+                                           reinterpret_cast<void**>(parent))))
+        return S_OK;
+    *parent = nullptr;
     return S_FALSE;
 }
 
