@@ -12,6 +12,11 @@ pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(HARFBUZZ REQUIRED harfbuzz)
 add_library(fb_harfbuzz_headers INTERFACE)
 target_include_directories(fb_harfbuzz_headers SYSTEM INTERFACE ${HARFBUZZ_INCLUDE_DIRS})
+# libdbus-1 is loaded when the accessibility bridge first needs it (DBusLibrary.cpp): its
+# headers only.
+pkg_check_modules(DBUS REQUIRED dbus-1)
+add_library(fb_dbus_headers INTERFACE)
+target_include_directories(fb_dbus_headers SYSTEM INTERFACE ${DBUS_INCLUDE_DIRS})
 pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 

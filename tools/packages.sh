@@ -9,6 +9,7 @@ BUILD_PACKAGES=(
     libx11-dev libx11-xcb-dev libxext-dev
     libwayland-dev wayland-protocols libdecor-0-dev libdecor-0-plugin-1-cairo
     libxkbcommon-dev
+    libdbus-1-dev
 )
 # The Windows executables: cross compilers, GoogleTest's sources for them, Wine to run them.
 WINDOWS_PACKAGES=(

@@ -73,6 +73,18 @@ TEST_P(Accessible, AButtonsActionRunsItsHandlerAndTheLabelsNewNameIsTold) {
     EXPECT_EQ(board->Window().AccessibleEvents().size(), told);
 }
 
+TEST_P(Accessible, TheFocusFollowsTheKeyboardAndIsTold) {
+    const auto board = MakeBoard(GetParam());
+    Platform::AccessibleTree& tree = board->Window().Accessible();
+    board->Window().TypeKey(Platform::Key::Tab);
+    board->Window().TypeKey(Platform::Key::Tab);
+    board->Window().TypeKey(Platform::Key::Tab, true);
+    EXPECT_EQ(board->Window().AccessibleEvents(),
+              (std::vector<std::string>{"focus 0", "focus 1", "focus 0"}));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(tree.AccessibleChild(i)->Focused, i == 0) << i;
+}
+
 TEST_P(Accessible, AChildThatIsNotThereIsAnsweredAsMissing) {
     const auto board = MakeBoard(GetParam());
     Platform::AccessibleTree& tree = board->Window().Accessible();

@@ -73,8 +73,7 @@ public:
     virtual bool IsOpaque() { return false; }
     // Whether painting would leave every pixel as it was, so it can be skipped.
     virtual bool DrawsNothing() const { return false; }
-    // A completed left click on this control, or its activation from the keyboard; also a
-    // button's action for assistive technology.
+    // A completed left click on this control, or its activation from the keyboard.
     virtual void Click();
     // Whether it takes the keyboard focus: a visible, enabled control that answers a click.
     bool CanFocus() const { return FOnClick && FVisible && FEnabled; }

@@ -106,8 +106,8 @@ std::optional<Platform::AccessibleNode> TCustomForm::AccessibleChild(int index) 
         .Bounds = control->BoundsRect(),
         .Visible = control->Visible(),
         .Enabled = control->Enabled(),
-        .Focusable = button,
-        .Focused = control == FFocused,
+        .Focusable = control->CanFocus(),
+        .Focused = control == FocusedControl(),
         .Clickable = button,
     };
 }

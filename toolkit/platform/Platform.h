@@ -45,6 +45,9 @@ namespace Platform {
 
 enum class MouseButton { Left, Right, Middle };
 
+// The keys a window acts on; a backend reports no other.
+enum class Key { Tab, Left, Right, Up, Down, Enter, Space };
+
 // What a control is to assistive technology (a screen reader): each bridge maps it to its own
 // system's role (a push button, a label or static text).
 enum class AccessibleRole { PushButton, Label };
@@ -78,9 +81,6 @@ public:
 protected:
     ~AccessibleTree() = default;
 };
-
-// The keys a window acts on; a backend reports no other.
-enum class Key { Tab, Left, Right, Up, Down, Enter, Space };
 
 class WindowEvents {
 public:

@@ -49,7 +49,7 @@ public:
     std::unique_ptr<Window> CreateWindow(const WindowParams& params,
                                          WindowEvents& events) override {
         auto window = std::make_unique<X11::X11Window>(
-            *FConnection, params, events,
+            *FConnection, params, events, FAccessibility,
             [this](X11::X11Window* gone) { std::erase(FWindows, gone); });
         FWindows.push_back(window.get());
         return window;
@@ -77,8 +77,9 @@ public:
                 window->Refresh();
             if (FQuitRequested) break;
             XFlush(display);
+            if (std::ranges::any_of(FWindows, &X11::X11Window::Presented)) FAccessibility.Start();
             XEvent event;
-            if (!FConnection->NextEvent(event, true)) continue;
+            if (!NextEvent(event)) continue;
             Dispatch(event);
             // Everything already here first, so Expose and resize batches paint once.
             DispatchPending();
@@ -90,6 +91,15 @@ public:
     void Quit() override { FQuitRequested = true; }
 
 private:
+    // The next event, waiting for it; while assistive technology may call, the wait also
+    // answers its calls, and then returns without an event.
+    bool NextEvent(XEvent& event) {
+        if (!FAccessibility.Active()) return FConnection->NextEvent(event, true);
+        if (FConnection->NextEvent(event, false)) return true;
+        if (!FConnection->EventsQueued()) FAccessibility.WaitAlongside(FConnection->Fd());
+        return false;
+    }
+
     void DispatchPending() {
         XEvent event;
         while (!FQuitRequested && FConnection->NextEvent(event, false))
@@ -118,6 +128,7 @@ private:
     }
 
     std::unique_ptr<X11::Connection> FConnection;
+    AtSpiBridge FAccessibility;
     std::vector<X11::X11Window*> FWindows;
     int FDpi = Scaling::DefaultDpi;
     bool FQuitRequested = false;

@@ -211,6 +211,13 @@ bool Connection::NextEvent(XEvent& event, bool wait) {
     return converted;
 }
 
+bool Connection::EventsQueued() {
+    if (!FHeld.empty()) return true;
+    xcb_generic_event_t* queued = xcb_poll_for_queued_event(FXcb);
+    if (queued) FHeld.push_back(queued);
+    return queued != nullptr;
+}
+
 bool Connection::Convert(xcb_generic_event_t* generic, XEvent& event) {
     if (generic->response_type == 0) {
         const auto* error = reinterpret_cast<const xcb_generic_error_t*>(generic);

@@ -72,6 +72,10 @@ public:
     // connection ends the program). False when none is there, or when it was an error that a
     // trap took or a kind we cannot convert. Any other protocol error ends the program.
     bool NextEvent(XEvent& event, bool wait);
+    // The connection's socket, for a loop that waits on other descriptors beside it, once
+    // nothing is queued: events already read wait in XCB's queue, not in the socket.
+    int Fd() const { return ConnectionNumber(FDisplay); }
+    bool EventsQueued();
     // Errors among the events already read, for an ErrorTrap after its sync; the other events
     // wait for NextEvent in their order.
     bool TakeQueuedErrors();

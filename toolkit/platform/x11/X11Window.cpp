@@ -87,8 +87,9 @@ void SetCardinals(Display* display, ::Window window, Atom property,
 } // namespace
 
 X11Window::X11Window(Connection& connection, const WindowParams& params, WindowEvents& events,
-                     std::function<void(X11Window*)> onDestroy)
-    : FConnection(connection), FEvents(events), FOnDestroy(std::move(onDestroy)),
+                     AtSpiBridge& accessibility, std::function<void(X11Window*)> onDestroy)
+    : FConnection(connection), FEvents(events), FAccessibility(accessibility),
+      FOnDestroy(std::move(onDestroy)),
       FSurface(connection), FClientSize{std::max(params.ClientSize.Width, 1),
                                         std::max(params.ClientSize.Height, 1)},
       FRequestedPosition(params.Position) {
@@ -118,9 +119,11 @@ X11Window::X11Window(Connection& connection, const WindowParams& params, WindowE
         SetText(XA_WM_ICON_NAME, connection.Names().NetWmIconName, params.ApplicationTitle);
     SetIcons(params.Icons);
     FUnpainted.Add({0, 0, FClientSize.Width, FClientSize.Height});
+    accessibility.Add(*this, params.ApplicationTitle);
 }
 
 X11Window::~X11Window() {
+    FAccessibility.Remove(*this);
     FOnDestroy(this);
     if (FCaptured) XUngrabPointer(FConnection.Handle(), CurrentTime);
     XFreeGC(FConnection.Handle(), FGc);
@@ -209,6 +212,7 @@ void X11Window::Show() {
 }
 
 void X11Window::SetCaption(std::string_view utf8) {
+    FCaption = utf8;
     SetText(XA_WM_NAME, FConnection.Names().NetWmName, utf8);
 }
 
@@ -384,8 +388,20 @@ void X11Window::Refresh() {
         FUnpresented.Take();
         return;
     }
-    for (const TRect& rect : FUnpresented.Take())
+    for (const TRect& rect : FUnpresented.Take()) {
         FSurface.Present(FHandle, FGc, rect);
+        FPresented = true;
+    }
+}
+
+std::optional<TPoint> X11Window::ClientOriginOnScreen() const {
+    if (FDestroyedElsewhere) return std::nullopt;
+    int x = 0, y = 0;
+    ::Window child = 0;
+    if (!XTranslateCoordinates(FConnection.Handle(), FHandle, FConnection.Root(), 0, 0, &x, &y,
+                               &child))
+        return std::nullopt;
+    return TPoint{x, y};
 }
 
 } // namespace Platform::X11

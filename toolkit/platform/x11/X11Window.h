@@ -3,6 +3,7 @@
 // WindowEvents calls, and its back buffer.
 
 #include "toolkit/platform/Platform.h"
+#include "toolkit/platform/linux/AtSpiBridge.h"
 #include "toolkit/platform/linux/DamageRegion.h"
 #include "toolkit/platform/x11/X11Connection.h"
 #include "toolkit/platform/x11/X11Surface.h"
@@ -12,11 +13,12 @@
 
 namespace Platform::X11 {
 
-class X11Window final : public Platform::Window {
+class X11Window final : public Platform::Window, private AccessibleFrame {
 public:
-    // `onDestroy` lets the backend stop dispatching to a window that is gone.
+    // `onDestroy` lets the backend stop dispatching to a window that is gone; the window shows
+    // its content to assistive technology through `accessibility` while it lives.
     X11Window(Connection& connection, const WindowParams& params, WindowEvents& events,
-              std::function<void(X11Window*)> onDestroy);
+              AtSpiBridge& accessibility, std::function<void(X11Window*)> onDestroy);
     ~X11Window() override;
 
     void Show() override;
@@ -24,6 +26,8 @@ public:
     void SetClientSize(TSize client) override;
     void Invalidate(const TRect& rect) override;
     void SetMouseCapture(bool captured) override;
+    void AccessibleNameChanged(int index) override { FAccessibility.NameChanged(*this, index); }
+    void AccessibleFocusChanged(int index) override { FAccessibility.FocusChanged(*this, index); }
 
     ::Window Handle() const { return FHandle; }
     void HandleEvent(const XEvent& event);
@@ -36,8 +40,16 @@ public:
     // The server has read every frame presented so far (the caller synced with it).
     void PresentsArrived() { FSurface.PresentArrived(); }
     void DpiChanged(int newDpi) { FEvents.DpiChanged(newDpi, std::nullopt); }
+    // Whether a frame has reached the screen.
+    bool Presented() const { return FPresented; }
 
 private:
+    // AccessibleFrame
+    AccessibleTree& Content() const override { return FEvents.Accessible(); }
+    std::string Caption() const override { return FCaption; }
+    TSize ClientSize() const override { return FClientSize; }
+    std::optional<TPoint> ClientOriginOnScreen() const override;
+
     void SetIdentity(const WindowParams& params);
     void SetIcons(std::span<const std::uint8_t> icons);
     void SetText(Atom legacy, Atom utf8, std::string_view text);
@@ -48,7 +60,9 @@ private:
 
     Connection& FConnection;
     WindowEvents& FEvents;
+    AtSpiBridge& FAccessibility;
     std::function<void(X11Window*)> FOnDestroy;
+    std::string FCaption;
     ::Window FHandle = 0;
     GC FGc = nullptr;
     Surface FSurface;
@@ -57,6 +71,7 @@ private:
     DamageRegion FUnpresented; // the screen is stale here
     std::optional<TPoint> FRequestedPosition;
     bool FMapped = false;
+    bool FPresented = false;
     bool FCaptured = false;
     bool FDestroyedElsewhere = false;
 };
