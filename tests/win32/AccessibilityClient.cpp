@@ -14,6 +14,7 @@
 #include "toolkit/platform/win32/AccessibleInterface.h"
 #include "toolkit/platform/windows/Wide.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <oleacc.h>
 #include <string>
@@ -170,8 +171,9 @@ bool PumpUntil(Done done) {
     while (!done()) {
         const ULONGLONG now = GetTickCount64();
         if (now >= deadline) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now),
-                                  QS_ALLINPUT);
+        // A while at most: what `done` asks may change without a message here.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE,
+                                  static_cast<DWORD>(std::min(deadline - now, 50ULL)), QS_ALLINPUT);
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageW(&message);
@@ -197,6 +199,9 @@ int main() {
         Line("no board window");
         return 1;
     }
+    // Comes to the board painted, as a screen reader comes to a board open: a label's size
+    // settles with its first paint.
+    UpdateWindow(window);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     Line(std::string("before the first WM_GETOBJECT: oleacc.dll ") +
