@@ -1,12 +1,12 @@
 """Fails when a program names, among the shared libraries the loader maps before main, one it
-loads only when it needs it (the Wayland client libraries, HarfBuzz), or one whose archive it
-links."""
+loads only when it needs it (the Wayland client libraries, libxkbcommon, HarfBuzz), or one whose
+archive it links."""
 
 import re
 import subprocess
 import sys
 
-LOADED_WHEN_NEEDED = ("libwayland-", "libdecor-", "libharfbuzz")
+LOADED_WHEN_NEEDED = ("libwayland-", "libdecor-", "libxkbcommon", "libharfbuzz")
 LINKED_IN = ("libX", "libxcb", "libfontconfig", "libfreetype", "libexpat", "libpng", "libz",
              "libbrotli", "libjpeg")
 

@@ -1,7 +1,8 @@
 // fridgeboard-snapshot: renders an edition's board without a display, optionally after a list
-// of clicks, writes it as PNG and prints the label's caption and rectangle.
+// of clicks and keys, writes it as PNG and prints the label's caption and rectangle.
 //
-//   fridgeboard-snapshot --edition a --size 518x553 --dpi 96 --click 320,390 --out board.png
+//   fridgeboard-snapshot --edition a --size 518x553 --dpi 96 --click 320,390 --key tab
+//                        --out board.png
 
 #include "board/a/unit1.h"
 #include "board/b/unit1.h"
@@ -15,31 +16,59 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace {
+
+// A key typed: pressed and released.
+struct Keystroke {
+    Platform::Key Key;
+    bool Shift;
+};
+
+struct KeyName {
+    std::string_view Name;
+    Keystroke Stroke;
+};
+
+constexpr KeyName KeyNames[] = {
+    {"tab", {Platform::Key::Tab, false}},     {"shift+tab", {Platform::Key::Tab, true}},
+    {"left", {Platform::Key::Left, false}},   {"right", {Platform::Key::Right, false}},
+    {"up", {Platform::Key::Up, false}},       {"down", {Platform::Key::Down, false}},
+    {"enter", {Platform::Key::Enter, false}}, {"space", {Platform::Key::Space, false}},
+};
+
+std::optional<Keystroke> KeystrokeNamed(std::string_view name) {
+    for (const KeyName& known : KeyNames)
+        if (known.Name == name) return known.Stroke;
+    return std::nullopt;
+}
 
 struct Options {
     char Edition = 'a';
     std::optional<TSize> Size;
     int Dpi = 96;
     bool VisualStyles = true;
-    std::vector<TPoint> Clicks;
+    // Clicks and keys, in the order given.
+    std::vector<std::variant<TPoint, Keystroke>> Input;
     std::string Out;
 };
 
 constexpr const char* Program = "fridgeboard-snapshot";
 constexpr const char* Usage =
     "Usage: fridgeboard-snapshot [--edition a|b] [--size WxH] [--dpi N] [--no-visual-styles]\n"
-    "                            [--click X,Y]... [--out FILE.png]\n"
-    "Renders an edition's board without a display, after the clicks given, and prints\n"
-    "the label's caption and rectangle and the client size.\n"
+    "                            [--click X,Y | --key KEY]... [--out FILE.png]\n"
+    "Renders an edition's board without a display, after the clicks and keys given, in\n"
+    "their order, and prints the label's caption and rectangle and the client size.\n"
     "\n"
     "      --edition a|b       the board to render (a)\n"
     "      --size WxH          the client size in pixels, up to 32767 a side (the board's)\n"
     "      --dpi N             the screen's DPI (96)\n"
     "      --no-visual-styles  render as without the desktop's visual styles\n"
     "      --click X,Y         click at X,Y in the client area; repeatable\n"
+    "      --key KEY           type KEY in the window: tab, shift+tab, left, right, up, down,\n"
+    "                          enter or space; repeatable\n"
     "      --out FILE.png      write the rendering as PNG\n"
     "      --help              display this help and exit\n"
     "      --version           output version information and exit\n";
@@ -60,7 +89,7 @@ Result<Options, std::string> Parse(int argc, char** argv) {
             continue;
         }
         if (flag != "--edition" && flag != "--size" && flag != "--dpi" && flag != "--click" &&
-            flag != "--out")
+            flag != "--key" && flag != "--out")
             return CommandLine::Unexpected(flag);
         if (i + 1 >= argc) return "option '" + flag + "' requires an argument";
         const char* value = argv[++i];
@@ -73,7 +102,9 @@ Result<Options, std::string> Parse(int argc, char** argv) {
         else if (flag == "--dpi" && std::sscanf(value, "%d", &a) == 1 && a > 0)
             options.Dpi = a;
         else if (flag == "--click" && ParsePair(value, ',', a, b))
-            options.Clicks.push_back({a, b});
+            options.Input.emplace_back(TPoint{a, b});
+        else if (const auto stroke = flag == "--key" ? KeystrokeNamed(value) : std::nullopt)
+            options.Input.emplace_back(*stroke);
         else if (flag == "--out")
             options.Out = value;
         else if (flag == "--size")
@@ -117,8 +148,12 @@ int main(int argc, char** argv) {
         application.MainForm()->Show();
         shown = offscreen.Windows().back();
         if (options.Size) shown->Resize(*options.Size);
-        for (TPoint click : options.Clicks)
-            shown->Click(click);
+        for (const auto& input : options.Input) {
+            if (const auto* click = std::get_if<TPoint>(&input))
+                shown->Click(*click);
+            else
+                shown->TypeKey(std::get<Keystroke>(input).Key, std::get<Keystroke>(input).Shift);
+        }
         shown->PaintPending();
     } catch (const std::bad_alloc& error) {
         std::fprintf(stderr, "%s\n", Raster::OutOfMemory(error).c_str());

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# One edition's Windows executable under Wine, Xvfb and openbox, from the keyboard: the keyboard
+# table (tests/keyboard_table.sh) with keys typed through XTest, which Wine turns into the
+# window's key messages, and another X window taking the keyboard focus.
+#
+#   keyboard_e2e.sh a|b PROGRAM.exe OTHER-WINDOW-PROGRAM
+#
+# Environment: FB_WINE_PREFIX (see wine_session.sh).
+
+set -u
+here=$(dirname "$0")
+source "$here/../checks.sh"
+edition=$1
+program=$2
+OTHER_WINDOW_PROGRAM=$3
+source "$here/wine_session.sh"
+source "$here/../keyboard_table.sh"
+source "$here/../x11/keyboard_hooks.sh"
+
+kb_board "$edition" || { echo "usage: keyboard_e2e.sh a|b PROGRAM.exe OTHER-WINDOW-PROGRAM" >&2; exit 2; }
+
+XSESSION_TIMEOUT=30 # Wine starts a program in seconds, not milliseconds
+wine_session_start || exit 1
+
+kb_start() {
+    log=$XSESSION_DIR/program.log
+    wine_spawn --log "$log" "$program"
+    pid=$XSESSION_PID
+    window=$(timeout "$XSESSION_TIMEOUT" xdotool search --sync --onlyvisible --name "^$caption\$" |
+        head -n1)
+    [[ -n $window ]] && xdotool windowactivate --sync "$window" && return 0
+    echo "FAILED: no window captioned '$caption'; the program said:" >&2
+    cat "$log" >&2
+    return 1
+}
+kb_stop() {
+    wmctrl -i -c "$window"
+    check "closed, it ends with status 0" exited_with "$pid" 0
+}
+
+keyboard_table "$XSESSION_DIR"
+checks_done
