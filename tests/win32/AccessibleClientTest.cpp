@@ -197,24 +197,43 @@ void CALLBACK Hear(HWINEVENTHOOK, DWORD event, HWND, LONG object, LONG child, DW
 }
 
 TEST_F(AccessibleClientTest, NameAndFocusChangesAreWinEventsOfTheChild) {
-    Heard.clear();
     const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_NAMECHANGE, nullptr,
                                                &Hear, 0, 0, WINEVENT_OUTOFCONTEXT);
     ASSERT_TRUE(hook);
+    // Events come in the order they were sent: once a last name change is heard, all before it
+    // that will ever come have come.
+    const auto hearUpToAMarker = [&] {
+        FWindow->AccessibleNameChanged(-1);
+        const ULONGLONG deadline = GetTickCount64() + 5000;
+        while (GetTickCount64() < deadline &&
+               (Heard.empty() ||
+                Heard.back() != std::pair<DWORD, LONG>{EVENT_OBJECT_NAMECHANGE, CHILDID_SELF})) {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&message);
+            Sleep(5);
+        }
+        std::vector<std::pair<DWORD, LONG>> heard;
+        heard.swap(Heard);
+        if (!heard.empty()) heard.pop_back();
+        return heard;
+    };
+    // In the background, only the name is news.
     FWindow->AccessibleNameChanged(1);
     FWindow->AccessibleFocusChanged(0);
+    EXPECT_EQ(hearUpToAMarker(),
+              (std::vector<std::pair<DWORD, LONG>>{{EVENT_OBJECT_NAMECHANGE, 2}}));
+
+    FWindow->Show();
+    SetForegroundWindow(FHandle);
+    SetFocus(FHandle);
+    ASSERT_EQ(GetFocus(), FHandle);
+    hearUpToAMarker(); // what the system says of the window itself
+    FWindow->AccessibleFocusChanged(0);
     FWindow->AccessibleFocusChanged(-1);
-    const ULONGLONG deadline = GetTickCount64() + 5000;
-    while (Heard.size() < 3 && GetTickCount64() < deadline) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&message);
-        Sleep(10);
-    }
+    EXPECT_EQ(hearUpToAMarker(), (std::vector<std::pair<DWORD, LONG>>{
+                                     {EVENT_OBJECT_FOCUS, 1}, {EVENT_OBJECT_FOCUS, CHILDID_SELF}}));
     UnhookWinEvent(hook);
-    EXPECT_EQ(Heard, (std::vector<std::pair<DWORD, LONG>>{{EVENT_OBJECT_NAMECHANGE, 2},
-                                                          {EVENT_OBJECT_FOCUS, 1},
-                                                          {EVENT_OBJECT_FOCUS, CHILDID_SELF}}));
 }
 
 } // namespace

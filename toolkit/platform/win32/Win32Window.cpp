@@ -257,8 +257,11 @@ void Win32Window::AccessibleNameChanged(int index) {
     if (FHandle) NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, FHandle, OBJID_CLIENT, index + 1);
 }
 
+// Only while the window has the keyboard focus: a screen reader follows the focus, and a
+// window in the background has none to follow.
 void Win32Window::AccessibleFocusChanged(int index) {
-    if (FHandle) NotifyWinEvent(EVENT_OBJECT_FOCUS, FHandle, OBJID_CLIENT, index + 1);
+    if (FHandle && GetFocus() == FHandle)
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, FHandle, OBJID_CLIENT, index + 1);
 }
 
 LRESULT Win32Window::AccessibleObject(WPARAM flags) {
