@@ -81,7 +81,7 @@ kb_moves() { # KEY EXPECTED-PICTURE WHAT
 
 keyboard_table() {
     KB_DIR=$1
-    local n label shown
+    local n key name label shown
     declare -A text
 
     # The first run: forward from nothing focused, every picture's text from its key.
@@ -91,18 +91,11 @@ keyboard_table() {
     kb_moves Tab 2 "the first Tab focuses Image2; its cue shows only now"
     for n in 2 3 4 5 6; do
         ((n > 2)) && kb_moves Tab "$n" "Tab moves on to Image$n"
-        if ((n % 2 == 0)); then
-            kb_key Return
-            label=$(kb_label_changed_from "$shown")
-            check "Enter on Image$n shows a new text" differs "$shown" "$label"
-        else
-            kb_hold space 600
-            sleep 0.4
-            check "Space held on Image$n acts not yet" equals "$shown" "$(kb_label)"
-            wait "$KB_HOLD_PID"
-            label=$(kb_label_changed_from "$shown")
-            check "Space released on Image$n shows a new text" differs "$shown" "$label"
-        fi
+        key=Return name=Enter
+        ((n % 2)) && key=space name=Space
+        kb_key "$key"
+        label=$(kb_label_changed_from "$shown")
+        check "$name on Image$n shows a new text" differs "$shown" "$label"
         text[$n]=$label
         shown=$label
     done
@@ -127,9 +120,12 @@ keyboard_table() {
     wait "$KB_HOLD_PID"
     check "after the held Enter, Image2 keeps the focus" eventually 2 kb_cued
     kb_moves Tab 3 "Tab moves on to Image3"
-    kb_hold space 1500
-    sleep 1
-    check "a held Space acts not while it is held, repeating" equals "${text[2]}" "$(kb_label)"
+    # Read while the key is held and repeating, which the hold still running after it proves.
+    kb_hold space 2500
+    sleep 1.2
+    label=$(kb_label)
+    check "the window was read while Space was held" kill -0 "$KB_HOLD_PID"
+    check "a held Space acts not while it is held, repeating" equals "${text[2]}" "$label"
     wait "$KB_HOLD_PID"
     check "the held Space acts on its release" eventually "${text[3]}" kb_label
     kb_stop

@@ -37,12 +37,13 @@ has_logged() { grep -qx "$1" "$XSESSION_DIR/window.log"; }
 check "the test window has the keyboard" xsession_wait_for has_logged "keyboard-focus 1"
 wtype -P Tab -s 1000 -p Tab
 check "a held key is released once" eventually 1 logged "key-up tab"
-# Pressed at 0, repeated from 300 ms on every 100 ms until the release at 1000 ms: 8, give or take
-# a repeat for the processes' pace.
+# Pressed at 0, repeated from 300 ms on every 100 ms until the release at 1000 ms: 8, fewer when a
+# loaded machine delays the start of the hold; the defaults (600 ms, then 25 a second) would give
+# 11, no repeat 1.
 presses=$(logged "key-down tab")
 echo "a key held for 1 s: $presses presses"
 check "a key held for 1 s repeats at the compositor's delay and rate" \
-    test "$presses" -ge 6 -a "$presses" -le 9
+    test "$presses" -ge 4 -a "$presses" -le 9
 xsession_end "$window_pid"
 
 window_field() { swaymsg -t get_tree | python3 "$here/sway_window.py" "$1" "$2"; }

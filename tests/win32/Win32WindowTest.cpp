@@ -16,6 +16,8 @@ using Platform::MouseButton;
 
 struct Recorder final : Platform::WindowEvents, Platform::AccessibleTree {
     std::vector<std::string> Log;
+    // The keys and the keyboard focus, apart: a shown window takes the focus.
+    std::vector<std::string> Keys;
     std::vector<TRect> Damage;
     TSize PaintedSurface;
 
@@ -37,15 +39,12 @@ struct Recorder final : Platform::WindowEvents, Platform::AccessibleTree {
     }
     void MouseMove(TPoint at) override { Log.push_back("move " + At(at)); }
     void KeyDown(Platform::Key key, bool shift) override {
-        Log.push_back("key-down " + std::to_string(static_cast<int>(key)) +
-                      (shift ? " shift" : ""));
+        Keys.push_back("down " + std::to_string(static_cast<int>(key)) + (shift ? " shift" : ""));
     }
     void KeyUp(Platform::Key key) override {
-        Log.push_back("key-up " + std::to_string(static_cast<int>(key)));
+        Keys.push_back("up " + std::to_string(static_cast<int>(key)));
     }
-    void KeyboardFocus(bool focused) override {
-        Log.push_back("keyboard-focus " + std::to_string(focused));
-    }
+    void KeyboardFocus(bool focused) override { Keys.push_back(focused ? "focus" : "no focus"); }
     void Resized(TSize client) override { Log.push_back("resized " + Of(client)); }
     void PaintClient(Raster::Bitmap& surface, const TRect& damage) override {
         PaintedSurface = surface.Size();
@@ -160,6 +159,35 @@ TEST_F(Win32WindowTest, PassesEveryButtonWithSignedClientCoordinates) {
     EXPECT_EQ(FEvents.Log, (std::vector<std::string>{
                                "down left 5,6", "move -3,400", "up left -3,-4", "down right 7,8",
                                "up right 7,8", "down middle 9,10", "up middle 9,10"}));
+}
+
+// Each WM_KEYDOWN is a press or the system's repeat of a held key; keys the board does not use
+// go on to the default handling.
+TEST_F(Win32WindowTest, PassesItsKeysAndTheKeyboardFocus) {
+    const auto window = Create({200, 150});
+    const HWND handle = HandleOf(window);
+    constexpr LPARAM Repeat = LPARAM{1} << 30; // the key was down already
+    SendMessageW(handle, WM_SETFOCUS, 0, 0);
+    for (const WPARAM key : {VK_TAB, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_SPACE}) {
+        SendMessageW(handle, WM_KEYDOWN, key, 1);
+        SendMessageW(handle, WM_KEYUP, key, 1);
+    }
+    SendMessageW(handle, WM_KEYDOWN, VK_RETURN, 1);
+    SendMessageW(handle, WM_KEYDOWN, VK_RETURN, Repeat | 1);
+    SendMessageW(handle, WM_KEYUP, VK_RETURN, 1);
+    SendMessageW(handle, WM_KEYDOWN, 'A', 1);
+    SendMessageW(handle, WM_KILLFOCUS, 0, 0);
+    using Platform::Key;
+    const auto pressed = [](Key key) { return "down " + std::to_string(static_cast<int>(key)); };
+    const auto released = [](Key key) { return "up " + std::to_string(static_cast<int>(key)); };
+    std::vector<std::string> expected{"focus"};
+    for (const Key key : {Key::Tab, Key::Left, Key::Right, Key::Up, Key::Down, Key::Space}) {
+        expected.push_back(pressed(key));
+        expected.push_back(released(key));
+    }
+    expected.insert(expected.end(),
+                    {pressed(Key::Enter), pressed(Key::Enter), released(Key::Enter), "no focus"});
+    EXPECT_EQ(FEvents.Keys, expected);
 }
 
 TEST_F(Win32WindowTest, CapturesTheMouseOnRequest) {

@@ -1,6 +1,6 @@
-// The functions the backend calls in the Wayland client libraries and libxkbcommon. The core protocol's
-// interface descriptions, the only data of theirs it uses, are generated into the backend
-// itself (CMakeLists.txt).
+// The functions the backend calls in the Wayland client libraries and libxkbcommon. The core
+// protocol's interface descriptions, the only data of theirs it uses, are generated into the
+// backend itself (CMakeLists.txt).
 
 #include "toolkit/platform/wayland/ClientLibraries.h"
 

@@ -12,7 +12,8 @@
 //  - the keys of Platform::Key and the keyboard focus (wl_keyboard, its keymap read with
 //    libxkbcommon), a held key repeated by the client as the compositor says;
 //  - close by the compositor.
-// Not supported: other keys and text input, cursors of our own, placing a window (Wayland has no way).
+// Not supported: other keys and text input, cursors of our own, placing a window (Wayland has
+// no way).
 //
 // A lost connection, or a protocol error the compositor ends it with, prints one line and ends
 // the program with status 1.

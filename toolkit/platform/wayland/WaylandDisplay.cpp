@@ -12,8 +12,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <linux/input-event-codes.h>
 #include <iterator>
+#include <linux/input-event-codes.h>
 #include <optional>
 #include <poll.h>
 #include <wayland-client.h>

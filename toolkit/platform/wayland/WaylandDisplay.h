@@ -62,8 +62,9 @@ public:
     // The window of ours that a surface is, if any.
     WaylandWindow* WindowOf(const wl_surface* surface) const;
 
-    // Sends what was asked, waits for events (or a held key's repeat) and handles them. A connection that is gone or
-    // that the compositor closed for an error ends the program with one line and status 1.
+    // Sends what was asked, waits for events (or a held key's repeat) and handles them. A
+    // connection that is gone or that the compositor closed for an error ends the program with one
+    // line and status 1.
     void Dispatch();
 
 private:

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 #include <sys/mman.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
+#include <utility>
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
@@ -80,9 +80,9 @@ void Keyboard::Keymap(std::uint32_t format, int fd, std::uint32_t size) {
     if (text == MAP_FAILED) return;
     // The text ends with its NUL, or at the end of what was sent.
     const auto* chars = static_cast<const char*>(text);
-    xkb_keymap* keymap = xkb_keymap_new_from_buffer(FContext, chars, strnlen(chars, size),
-                                                    XKB_KEYMAP_FORMAT_TEXT_V1,
-                                                    XKB_KEYMAP_COMPILE_NO_FLAGS);
+    xkb_keymap* keymap =
+        xkb_keymap_new_from_buffer(FContext, chars, strnlen(chars, size), XKB_KEYMAP_FORMAT_TEXT_V1,
+                                   XKB_KEYMAP_COMPILE_NO_FLAGS);
     munmap(text, size);
     xkb_state* state = keymap ? xkb_state_new(keymap) : nullptr;
     if (!state) {
@@ -152,10 +152,8 @@ void Keyboard::StopRepeat() {
 }
 
 const wl_keyboard_listener Keyboard::Listener = {
-    .keymap =
-        [](void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size) {
-            static_cast<Keyboard*>(data)->Keymap(format, fd, size);
-        },
+    .keymap = [](void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,
+                 std::uint32_t size) { static_cast<Keyboard*>(data)->Keymap(format, fd, size); },
     .enter = [](void* data, wl_keyboard*, std::uint32_t, wl_surface* surface,
                 wl_array*) { static_cast<Keyboard*>(data)->Enter(surface); },
     .leave = [](void* data, wl_keyboard*, std::uint32_t,
@@ -166,8 +164,8 @@ const wl_keyboard_listener Keyboard::Listener = {
             static_cast<Keyboard*>(data)->KeyChanged(key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
         },
     .modifiers =
-        [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
-           std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
+        [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
+           std::uint32_t locked, std::uint32_t group) {
             auto* keyboard = static_cast<Keyboard*>(data);
             if (keyboard->FState)
                 xkb_state_update_mask(keyboard->FState, depressed, latched, locked, 0, 0, group);

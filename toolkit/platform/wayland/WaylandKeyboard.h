@@ -50,7 +50,7 @@ private:
     xkb_state* FState = nullptr;
     WaylandWindow* FFocus = nullptr;
     int FTimer = -1;
-    int FRate = 25;  // repeats a second; 0: none
+    int FRate = 25;   // repeats a second; 0: none
     int FDelay = 600; // milliseconds before the first
     std::optional<Key> FRepeating;
     std::uint32_t FRepeatingCode = 0;

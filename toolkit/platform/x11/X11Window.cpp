@@ -4,9 +4,9 @@
 #include "toolkit/platform/x11/Latin1.h"
 
 #include <X11/Xatom.h>
-#include <X11/keysym.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <algorithm>
 #include <bit>
 #include <climits>
