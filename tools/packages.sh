@@ -29,6 +29,14 @@ TEST_PACKAGES=(
 )
 # The files a start opens, for the test that one without a display starts no font system.
 TEST_PACKAGES+=(strace)
+# A screen reader's side: a session bus, at-spi2-core's bus launcher and registry, the client
+# library for Debian's python3.
+TEST_PACKAGES+=(
+    dbus-daemon
+    at-spi2-core
+    python3-pyatspi
+    python3-dbus
+)
 
 # Installs what is missing when root; otherwise prints the exact command and fails.
 ensure_packages() {

@@ -2,7 +2,7 @@
 
 #include "toolkit/platform/linux/DBusLibrary.h"
 
-#include <poll.h>
+#include <cerrno>
 
 namespace Platform {
 
@@ -15,6 +15,15 @@ constexpr const char* PropertiesInterface = "org.freedesktop.DBus.Properties";
 
 Message Call(const char* destination, const char* path, const char* interface, const char* member) {
     return Message(dbus_message_new_method_call(destination, path, interface, member));
+}
+
+// A call on the session bus, which must start nothing: where no launcher runs, no screen reader
+// is there to want one.
+Message SessionCall(const char* destination, const char* path, const char* interface,
+                    const char* member) {
+    Message call = Call(destination, path, interface, member);
+    if (call) dbus_message_set_auto_start(call.get(), false);
+    return call;
 }
 
 // Whether the message's arguments, from the iterator on, hold the boolean "IsEnabled" true:
@@ -51,11 +60,6 @@ bool SaysEnabled(DBusMessageIter& iter, bool inDictionary) {
 
 AtSpiBridge::~AtSpiBridge() = default;
 
-void AtSpiBridge::FocusChanged(const AccessibleFrame& frame, int index) {
-    std::vector<Message> signals = FTree.FocusChanged(frame, index);
-    if (FRegistered) SendAll(std::move(signals));
-}
-
 void AtSpiBridge::Start() {
     if (FStarted) return;
     FStarted = true;
@@ -75,7 +79,7 @@ void AtSpiBridge::Start() {
 }
 
 void AtSpiBridge::AskWhetherEnabled() {
-    Message get = Call(LauncherName, LauncherPath, PropertiesInterface, "Get");
+    Message get = SessionCall(LauncherName, LauncherPath, PropertiesInterface, "Get");
     const char* interface = StatusInterface;
     const char* property = "IsEnabled";
     dbus_message_append_args(get.get(), DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property,
@@ -92,16 +96,17 @@ void AtSpiBridge::AskWhetherEnabled() {
 void AtSpiBridge::Enabled() {
     if (FRegistering) return;
     FRegistering = true;
-    FSession->Call(
-        Call(LauncherName, LauncherPath, "org.a11y.Bus", "GetAddress"), [this](DBusMessage* reply) {
-            const char* address = nullptr;
-            if (reply && dbus_message_get_type(reply) == DBUS_MESSAGE_TYPE_METHOD_RETURN &&
-                dbus_message_get_args(reply, nullptr, DBUS_TYPE_STRING, &address,
-                                      DBUS_TYPE_INVALID))
-                Register(address);
-            else
-                FRegistering = false;
-        });
+    FSession->Call(SessionCall(LauncherName, LauncherPath, "org.a11y.Bus", "GetAddress"),
+                   [this](DBusMessage* reply) {
+                       const char* address = nullptr;
+                       if (reply &&
+                           dbus_message_get_type(reply) == DBUS_MESSAGE_TYPE_METHOD_RETURN &&
+                           dbus_message_get_args(reply, nullptr, DBUS_TYPE_STRING, &address,
+                                                 DBUS_TYPE_INVALID))
+                           Register(address);
+                       else
+                           FRegistering = false;
+                   });
 }
 
 void AtSpiBridge::Register(const std::string& address) {
@@ -115,23 +120,26 @@ void AtSpiBridge::Register(const std::string& address) {
     if (!FAccessibility) FRegistering = false;
 }
 
-void AtSpiBridge::WaitAlongside(int displayFd) {
-    BusConnection* buses[] = {FSession.get(), FAccessibility.get()};
-    pollfd fds[3] = {{displayFd, POLLIN, 0}};
-    nfds_t count = 1;
-    BusConnection* polled[3] = {};
-    for (BusConnection* bus : buses) {
+bool AtSpiBridge::Wait(std::span<pollfd> own) {
+    std::vector<pollfd> fds(own.begin(), own.end());
+    std::vector<BusConnection*> polled;
+    for (BusConnection* bus : {FSession.get(), FAccessibility.get()}) {
         if (!bus || bus->Fd() < 0) continue;
-        polled[count] = bus;
-        fds[count++] = {bus->Fd(), static_cast<short>(POLLIN | (bus->WantsToWrite() ? POLLOUT : 0)),
-                        0};
+        polled.push_back(bus);
+        fds.push_back(
+            {bus->Fd(), static_cast<short>(POLLIN | (bus->WantsToWrite() ? POLLOUT : 0)), 0});
     }
-    if (poll(fds, count, -1) < 0) return;
-    for (nfds_t i = 1; i < count; ++i) {
-        if (!fds[i].revents) continue;
-        BusConnection& bus = *polled[i];
-        for (Message& message : bus.Service())
-            Handle(bus, std::move(message));
+    if (poll(fds.data(), fds.size(), -1) < 0) {
+        for (pollfd& fd : own)
+            fd.revents = 0;
+        return errno == EINTR;
+    }
+    for (std::size_t i = 0; i < own.size(); ++i)
+        own[i].revents = fds[i].revents;
+    for (std::size_t i = 0; i < polled.size(); ++i) {
+        if (!fds[own.size() + i].revents) continue;
+        for (Message& message : polled[i]->Service())
+            Handle(*polled[i], std::move(message));
     }
     // A bus that went away is forgotten: the board goes on without it.
     if (FAccessibility && !FAccessibility->Connected()) {
@@ -140,6 +148,7 @@ void AtSpiBridge::WaitAlongside(int displayFd) {
         FRegistering = false;
     }
     if (FSession && !FSession->Connected()) FSession.reset();
+    return true;
 }
 
 void AtSpiBridge::Handle(BusConnection& bus, Message message) {

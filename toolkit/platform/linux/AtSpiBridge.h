@@ -16,6 +16,8 @@
 #include "toolkit/platform/linux/BusConnection.h"
 
 #include <memory>
+#include <poll.h>
+#include <span>
 #include <string>
 
 namespace Platform {
@@ -33,17 +35,19 @@ public:
     void Remove(AccessibleFrame& frame) { FTree.Remove(frame); }
     // What the form told a window; sent where a screen reader listens.
     void NameChanged(const AccessibleFrame& frame, int index) {
-        if (FRegistered) SendAll(FTree.NameChanged(frame, index));
+        SendAll(FTree.NameChanged(frame, index, FRegistered));
     }
-    void FocusChanged(const AccessibleFrame& frame, int index);
+    void FocusChanged(const AccessibleFrame& frame, int index) {
+        SendAll(FTree.FocusChanged(frame, index, FRegistered));
+    }
 
     // Once the first frame is on the screen: asks the session bus; later calls do nothing.
     void Start();
     // Whether the loop must wait on the buses too.
     bool Active() const { return FSession || FAccessibility; }
-    // Waits until the display's descriptor can be read or a bus had something, and handles
-    // what the buses had.
-    void WaitAlongside(int displayFd);
+    // Waits until one of the loop's own descriptors is ready (their revents say which) or a bus
+    // had something, and handles what the buses had. False where the wait itself failed.
+    bool Wait(std::span<pollfd> own);
 
 private:
     void AskWhetherEnabled();

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace Platform {
 
@@ -14,6 +15,7 @@ namespace {
 constexpr std::string_view RootPath = "/org/a11y/atspi/accessible/root";
 constexpr std::string_view ObjectPathPrefix = "/org/a11y/atspi/accessible/";
 constexpr const char* NullPath = "/org/a11y/atspi/null";
+constexpr std::string_view CachePath = "/org/a11y/atspi/cache";
 
 constexpr std::string_view AccessibleInterface = "org.a11y.atspi.Accessible";
 constexpr std::string_view ApplicationInterface = "org.a11y.atspi.Application";
@@ -236,7 +238,12 @@ Message AtSpiTree::Answer(DBusMessage* call, std::function<void()>& then) {
     const char* memberName = dbus_message_get_member(call);
     Message answer;
     const auto object = path ? Find(path) : std::nullopt;
-    if (!object) {
+    if (path && std::string_view(path) == CachePath &&
+        dbus_message_is_method_call(call, "org.a11y.atspi.Cache", "GetItems")) {
+        // Nothing is cached ahead: a client asks each object as it goes.
+        answer = Return(call);
+        Writer(answer.get()).Array("((so)(so)(so)iiassusau)");
+    } else if (!object) {
         answer = Error(call, UnknownObject, std::string("no object ") + (path ? path : ""));
     } else if (!interfaceName || !memberName) {
         answer = Error(call, UnknownMethod, "a call names its interface and method here");
@@ -573,19 +580,21 @@ Message AtSpiTree::AnswerText(DBusMessage* call, const Object& object, std::stri
     return answer;
 }
 
-std::vector<Message> AtSpiTree::NameChanged(const AccessibleFrame& window, int index) {
+std::vector<Message> AtSpiTree::NameChanged(const AccessibleFrame& window, int index, bool tell) {
     std::vector<Message> signals;
     Frame* frame = FrameOf(window);
-    if (!frame) return signals;
+    if (!frame || index < 0) return signals;
     const auto node = window.Content().AccessibleChild(index);
     if (!node) return signals;
+    if (frame->TextsTold.size() <= static_cast<std::size_t>(index))
+        frame->TextsTold.resize(static_cast<std::size_t>(index) + 1);
+    const std::string told =
+        std::exchange(frame->TextsTold[static_cast<std::size_t>(index)], node->Name);
+    if (!tell) return signals;
     const std::string path = ReferenceOf({frame, index}).Path;
     constexpr const char* Events = "org.a11y.atspi.Event.Object";
     signals.push_back(Signal(path, Events, "PropertyChange", "accessible-name", 0, 0, node->Name));
     if (node->Role != AccessibleRole::Label) return signals;
-    if (frame->TextsTold.size() <= static_cast<std::size_t>(index))
-        frame->TextsTold.resize(static_cast<std::size_t>(index) + 1);
-    std::string& told = frame->TextsTold[static_cast<std::size_t>(index)];
     if (!told.empty())
         signals.push_back(Signal(path, Events, "TextChanged", "delete", 0, Characters(told), told));
     if (!node->Name.empty()) {
@@ -594,19 +603,19 @@ std::vector<Message> AtSpiTree::NameChanged(const AccessibleFrame& window, int i
         // Said politely, after what the reader is saying now.
         signals.push_back(Signal(path, Events, "Announcement", "", 1, 0, node->Name));
     }
-    told = node->Name;
     return signals;
 }
 
-std::vector<Message> AtSpiTree::FocusChanged(const AccessibleFrame& window, int index) {
+std::vector<Message> AtSpiTree::FocusChanged(const AccessibleFrame& window, int index, bool tell) {
     std::vector<Message> signals;
     Frame* frame = FrameOf(window);
     if (!frame) return signals;
+    const int previous = std::exchange(frame->Focused, index);
+    if (!tell) return signals;
     constexpr const char* Events = "org.a11y.atspi.Event.Object";
-    if (frame->Focused >= 0)
-        signals.push_back(Signal(ReferenceOf({frame, frame->Focused}).Path, Events, "StateChanged",
+    if (previous >= 0)
+        signals.push_back(Signal(ReferenceOf({frame, previous}).Path, Events, "StateChanged",
                                  "focused", 0, 0, ""));
-    frame->Focused = index;
     if (index < 0) return signals;
     const std::string path = ReferenceOf({frame, index}).Path;
     signals.push_back(Signal(path, Events, "StateChanged", "focused", 1, 0, ""));

@@ -55,9 +55,11 @@ public:
     // wants none. What the call asks to be done (a button's action) is left in `then`, to run
     // once the answer is sent.
     Message Answer(DBusMessage* call, std::function<void()>& then);
-    // The signals for a child's new name (and a label's new text), and for the focus moving.
-    std::vector<Message> NameChanged(const AccessibleFrame& frame, int index);
-    std::vector<Message> FocusChanged(const AccessibleFrame& frame, int index);
+    // The signals for a child's new name (and a label's new text), and for the focus moving;
+    // without `tell`, none, while what they depend on is still kept (libdbus may not even be
+    // loaded then).
+    std::vector<Message> NameChanged(const AccessibleFrame& frame, int index, bool tell);
+    std::vector<Message> FocusChanged(const AccessibleFrame& frame, int index, bool tell);
 
 private:
     struct Frame {

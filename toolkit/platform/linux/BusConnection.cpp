@@ -114,7 +114,6 @@ bool BusConnection::WantsToWrite() const {
 
 void BusConnection::Call(Message call, ReplyHandler onReply) {
     if (!call) return onReply(nullptr);
-    dbus_message_set_auto_start(call.get(), false);
     dbus_uint32_t serial = 0;
     if (!FConnected || !dbus_connection_send(FConnection, call.get(), &serial))
         return onReply(nullptr);

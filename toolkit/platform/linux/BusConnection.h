@@ -40,8 +40,8 @@ public:
     const std::string& UniqueName() const { return FUniqueName; }
 
     using ReplyHandler = std::function<void(DBusMessage* reply)>;
-    // Sends a call to a bus name without starting it; `onReply` gets the return or the error,
-    // or null where the connection ends first.
+    // Sends a call; `onReply` gets the return or the error, or null where the connection ends
+    // first.
     void Call(Message call, ReplyHandler onReply);
     void Send(Message message);
     // Reads and writes what it can now; answers the replies it waited for and gives the other

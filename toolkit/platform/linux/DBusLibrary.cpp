@@ -27,6 +27,7 @@
     X(dbus_message_get_reply_serial)                                                               \
     X(dbus_message_get_type)                                                                       \
     X(dbus_message_has_signature)                                                                  \
+    X(dbus_message_is_method_call)                                                                 \
     X(dbus_message_is_signal)                                                                      \
     X(dbus_message_iter_append_basic)                                                              \
     X(dbus_message_iter_close_container)                                                           \

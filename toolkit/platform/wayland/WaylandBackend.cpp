@@ -27,6 +27,7 @@
 #include "toolkit/platform/wayland/WaylandDisplay.h"
 #include "toolkit/platform/wayland/WaylandWindow.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -42,7 +43,7 @@ public:
 
     std::unique_ptr<Window> CreateWindow(const WindowParams& params,
                                          WindowEvents& events) override {
-        return std::make_unique<WaylandWindow>(*FDisplay, params, events);
+        return std::make_unique<WaylandWindow>(*FDisplay, params, events, FAccessibility);
     }
 
     // Until a window has entered an output, the largest scale there is; the window corrects it.
@@ -55,7 +56,9 @@ public:
             for (WaylandWindow* window : std::vector(FDisplay->Windows()))
                 window->Refresh();
             if (FQuitRequested) break;
-            FDisplay->Dispatch();
+            if (std::ranges::any_of(FDisplay->Windows(), &WaylandWindow::Presented))
+                FAccessibility.Start();
+            FDisplay->Dispatch(FAccessibility);
             EndIfErrorRecorded();
         }
         FQuitRequested = false;
@@ -66,6 +69,7 @@ public:
 
 private:
     std::unique_ptr<Display> FDisplay;
+    AtSpiBridge FAccessibility;
     bool FQuitRequested = false;
 };
 

@@ -181,9 +181,10 @@ void Display::SeatCapabilities(std::uint32_t capabilities) {
     }
 }
 
-void Display::Dispatch() {
-    // As wl_display_dispatch does it, with the keyboard's repeat timer polled beside the
-    // connection: events already queued first, then what we asked for sent, then a wait.
+void Display::Dispatch(AtSpiBridge& accessibility) {
+    // As wl_display_dispatch does it, with the keyboard's repeat timer and the accessibility
+    // buses polled beside the connection: events already queued first, then what we asked for
+    // sent, then a wait.
     while (wl_display_prepare_read(FDisplay) != 0)
         if (wl_display_dispatch_pending(FDisplay) < 0) Lost();
     if (wl_display_flush(FDisplay) < 0 && errno != EAGAIN) {
@@ -192,7 +193,7 @@ void Display::Dispatch() {
     }
     pollfd waits[] = {{wl_display_get_fd(FDisplay), POLLIN, 0},
                       {FKeyboard ? FKeyboard->RepeatTimer() : -1, POLLIN, 0}};
-    if (poll(waits, std::size(waits), -1) < 0 && errno != EINTR) {
+    if (!accessibility.Wait(waits)) {
         wl_display_cancel_read(FDisplay);
         Lost();
     }

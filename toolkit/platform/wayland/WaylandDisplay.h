@@ -4,6 +4,7 @@
 // scales, the seat's pointer, which it hands to the window under it, and the seat's keyboard.
 
 #include "toolkit/objects/Result.h"
+#include "toolkit/platform/linux/AtSpiBridge.h"
 #include "toolkit/platform/wayland/PointerCursor.h"
 #include "toolkit/platform/wayland/WaylandKeyboard.h"
 
@@ -62,10 +63,10 @@ public:
     // The window of ours that a surface is, if any.
     WaylandWindow* WindowOf(const wl_surface* surface) const;
 
-    // Sends what was asked, waits for events (or a held key's repeat) and handles them. A
-    // connection that is gone or that the compositor closed for an error ends the program with one
-    // line and status 1.
-    void Dispatch();
+    // Sends what was asked, waits for events (or a held key's repeat) and handles them; while
+    // assistive technology may call, the wait also answers its calls. A connection that is gone
+    // or that the compositor closed for an error ends the program with one line and status 1.
+    void Dispatch(AtSpiBridge& accessibility);
 
 private:
     struct Output {

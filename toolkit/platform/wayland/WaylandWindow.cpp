@@ -28,8 +28,10 @@ int Scaled(int logical, double scale) {
 
 } // namespace
 
-WaylandWindow::WaylandWindow(Display& display, const WindowParams& params, WindowEvents& events)
-    : FDisplay(display), FEvents(events), FFollowsScale(params.FollowsMonitorScale) {
+WaylandWindow::WaylandWindow(Display& display, const WindowParams& params, WindowEvents& events,
+                             AtSpiBridge& accessibility)
+    : FDisplay(display), FEvents(events), FAccessibility(accessibility), FCaption(params.Caption),
+      FFollowsScale(params.FollowsMonitorScale) {
     FSurface = wl_compositor_create_surface(display.Compositor());
     wl_surface_add_listener(FSurface, &SurfaceListener, this);
     if (FFollowsScale && display.FractionalScaleManager() && display.Viewporter()) {
@@ -49,9 +51,11 @@ WaylandWindow::WaylandWindow(Display& display, const WindowParams& params, Windo
     FToplevel->SetTitle(params.Caption);
     display.AddWindow(this);
     Invalidate(PixelBounds());
+    accessibility.Add(*this, params.ApplicationTitle);
 }
 
 WaylandWindow::~WaylandWindow() {
+    FAccessibility.Remove(*this);
     FDisplay.RemoveWindow(this);
     if (FFrame) wl_callback_destroy(FFrame);
     FToplevel.reset();
@@ -67,6 +71,7 @@ void WaylandWindow::Show() {
 }
 
 void WaylandWindow::SetCaption(std::string_view utf8) {
+    FCaption = utf8;
     FToplevel->SetTitle(std::string(utf8));
 }
 

@@ -3,6 +3,7 @@
 // two shared-memory buffers presented with only what changed.
 
 #include "toolkit/platform/Platform.h"
+#include "toolkit/platform/linux/AtSpiBridge.h"
 #include "toolkit/platform/linux/DamageRegion.h"
 #include "toolkit/platform/wayland/ShmBuffer.h"
 #include "toolkit/platform/wayland/Toplevel.h"
@@ -24,9 +25,14 @@ namespace Platform::Wayland {
 
 class Display;
 
-class WaylandWindow final : public Platform::Window, private ToplevelEvents {
+class WaylandWindow final : public Platform::Window,
+                            private ToplevelEvents,
+                            private AccessibleFrame {
 public:
-    WaylandWindow(Display& display, const WindowParams& params, WindowEvents& events);
+    // The window shows its content to assistive technology through `accessibility` while it
+    // lives.
+    WaylandWindow(Display& display, const WindowParams& params, WindowEvents& events,
+                  AtSpiBridge& accessibility);
     ~WaylandWindow() override;
 
     void Show() override;
@@ -35,12 +41,16 @@ public:
     void Invalidate(const TRect& rect) override;
     // The compositor sends a held button's events to the surface it was pressed on anyway.
     void SetMouseCapture(bool) override {}
+    void AccessibleNameChanged(int index) override { FAccessibility.NameChanged(*this, index); }
+    void AccessibleFocusChanged(int index) override { FAccessibility.FocusChanged(*this, index); }
 
     wl_surface* Surface() const { return FSurface; }
     // Where the keyboard reports its keys and focus.
     WindowEvents& Events() const { return FEvents; }
     // Paints what is stale and presents it, when a buffer is free and the compositor is ready.
     void Refresh();
+    // Whether a frame has reached the compositor.
+    bool Presented() const { return FLastPresented != nullptr; }
 
     // From the display: the pointer, in logical surface coordinates.
     void PointerMoved(double x, double y);
@@ -49,6 +59,12 @@ public:
     void OutputGone(wl_output* output);
 
 private:
+    // AccessibleFrame: a client on Wayland does not know its place, so extents are the window's.
+    AccessibleTree& Content() const override { return FEvents.Accessible(); }
+    std::string Caption() const override { return FCaption; }
+    TSize ClientSize() const override { return PixelSize(); }
+    std::optional<TPoint> ClientOriginOnScreen() const override { return std::nullopt; }
+
     TSize Configured(std::optional<TSize> suggested) override;
     void CloseRequested() override { FEvents.CloseRequested(); }
     void CommitRequested() override;
@@ -68,6 +84,8 @@ private:
 
     Display& FDisplay;
     WindowEvents& FEvents;
+    AtSpiBridge& FAccessibility;
+    std::string FCaption;
     const bool FFollowsScale;
     wl_surface* FSurface = nullptr;
     wp_viewport* FViewport = nullptr;

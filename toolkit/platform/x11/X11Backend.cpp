@@ -96,7 +96,8 @@ private:
     bool NextEvent(XEvent& event) {
         if (!FAccessibility.Active()) return FConnection->NextEvent(event, true);
         if (FConnection->NextEvent(event, false)) return true;
-        if (!FConnection->EventsQueued()) FAccessibility.WaitAlongside(FConnection->Fd());
+        pollfd display{FConnection->Fd(), POLLIN, 0};
+        if (!FConnection->EventsQueued()) FAccessibility.Wait({&display, 1});
         return false;
     }
 
