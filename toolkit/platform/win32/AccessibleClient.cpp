@@ -25,9 +25,6 @@ namespace Platform::Win32 {
 
 namespace {
 
-// The name of the one action a button has, as the user reads it.
-constexpr char ClickActionName[] = "Натиснути";
-
 void SetLong(VARIANT* out, LONG value) {
     out->vt = VT_I4;
     out->lVal = value;
@@ -277,7 +274,7 @@ HRESULT AccessibleClient::get_accDefaultAction(VARIANT child, BSTR* action) {
     const auto named = Resolve(child);
     if (!named) return E_INVALIDARG;
     if (!named->Node.Clickable) return DISP_E_MEMBERNOTFOUND;
-    return ReturnString(ClickActionName, action);
+    return ReturnString(Platform::AccessibleClickName, action);
 }
 
 HRESULT AccessibleClient::accSelect(LONG, VARIANT child) {
