@@ -21,6 +21,8 @@ void DescribeReminders(const std::array<TImage*, 5>& reminders,
                        const std::array<Picture, 5>& pictures) {
     for (std::size_t i = 0; i < reminders.size(); ++i) {
         TImage* reminder = reminders[i];
+        // A description may lack a picture; the board then has one reminder fewer.
+        if (!reminder) continue;
         reminder->SetAccessibleRole(Platform::AccessibleRole::PushButton);
         const std::u16string name =
             u"Нагадування " + std::u16string(1, u'1' + static_cast<char16_t>(i));

@@ -12,7 +12,8 @@ namespace Board {
 enum class Picture { P1 = 1, P2, P3, P4, P5 };
 
 // Makes the five reminder controls (Image2..Image6, in that order) push buttons for assistive
-// technology, named "Нагадування 1".."5" and described by the picture each one shows.
+// technology, named "Нагадування 1".."5" and described by the picture each one shows; a
+// control the description did not make (null) is passed over.
 void DescribeReminders(const std::array<TImage*, 5>& reminders,
                        const std::array<Picture, 5>& pictures);
 

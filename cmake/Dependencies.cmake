@@ -6,6 +6,8 @@ if(WIN32)
 endif()
 find_package(PkgConfig REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# The build machine's Python, which a cross build's tests must not start through its emulator.
+set_property(TARGET Python3::Interpreter PROPERTY CROSSCOMPILING_EMULATOR "")
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 # HarfBuzz is loaded with the fonts (HarfBuzzLibrary.cpp): its headers only.

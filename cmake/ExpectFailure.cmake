@@ -1,4 +1,5 @@
-# Runs PROGRAM and passes when it exits non-zero with exactly EXPECTED (one line) on stderr.
+# Runs PROGRAM (a command: in a cross build, its emulator and the program) and passes when it
+# exits non-zero with exactly EXPECTED (one line) on stderr.
 execute_process(COMMAND ${PROGRAM} RESULT_VARIABLE status ERROR_VARIABLE error OUTPUT_QUIET
                 TIMEOUT 30)
 if(status EQUAL 0)

@@ -7,10 +7,14 @@
 #                             servers answer at their own pace (XSESSION_TIMEOUT seconds)
 #   client_size WINDOW        "WIDTHxHEIGHT" of a window's client area
 #   exited_with PID STATUS    waits for a child to end and compares its exit status
+#   maps_none PID PATTERN     the process has mapped no file whose path matches PATTERN (ERE)
 #   checks_done               prints "N passed, N failed"; its status is the script's
+#   "${emulator[@]}" PROGRAM  starts a program this build made: as it is, or in a cross build
+#                             through the emulator named in FB_EMULATOR (e.g. qemu-aarch64)
 passed=0
 failed=0
 CHECK_CONTEXT=${CHECK_CONTEXT:-}
+read -r -a emulator <<<"${FB_EMULATOR:-}"
 
 check() {
     local name=$1
@@ -47,6 +51,12 @@ exited_with() {
     done
     wait "$1"
     equals "$2" "$?"
+}
+
+maps_none() {
+    local mapped
+    mapped=$(awk '{print $6}' "/proc/$1/maps" | grep -E -- "$2" | sort -u)
+    [[ -z $mapped ]] || { echo "  mapped: "$mapped >&2; return 1; }
 }
 
 checks_done() {

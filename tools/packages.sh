@@ -37,6 +37,19 @@ TEST_PACKAGES+=(
     python3-pyatspi
     python3-dbus
 )
+# The Linux programs for 64-bit ARM (the preset linux-arm64): the cross compiler, the build's
+# libraries and the tests' for arm64, installed beside the host's, and qemu's user mode to run
+# what it builds.
+ARM64_PACKAGES=(
+    g++-aarch64-linux-gnu qemu-user
+    libfontconfig-dev:arm64 libfreetype-dev:arm64 libharfbuzz-dev:arm64
+    libpng-dev:arm64 libjpeg62-turbo-dev:arm64
+    libx11-dev:arm64 libx11-xcb-dev:arm64 libxext-dev:arm64
+    libwayland-dev:arm64 libdecor-0-dev:arm64
+    libgtest-dev:arm64 libgmock-dev:arm64 pkgconf:arm64
+    libdbus-1-dev:arm64
+    libxkbcommon-dev:arm64
+)
 
 # Installs what is missing when root; otherwise prints the exact command and fails.
 ensure_packages() {
@@ -47,18 +60,22 @@ ensure_packages() {
             missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    # 32-bit Wine comes from the i386 architecture.
-    local foreign=""
-    if [[ " ${missing[*]}" == *":i386"* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
-        foreign="dpkg --add-architecture i386 && "
-    fi
+    # 32-bit Wine comes from the i386 architecture, the arm64 libraries from arm64.
+    local foreign=() steps="" architecture
+    for architecture in i386 arm64; do
+        if [[ " ${missing[*]}" == *":$architecture"* ]] &&
+            ! dpkg --print-foreign-architectures | grep -qx "$architecture"; then
+            foreign+=("$architecture")
+            steps+="dpkg --add-architecture $architecture && "
+        fi
+    done
     if [ "$(id -u)" -ne 0 ]; then
         echo "Missing Debian packages. Install them with:" >&2
-        echo "  sudo sh -c '${foreign}apt-get update && apt-get install -y ${missing[*]}'" >&2
+        echo "  sudo sh -c '${steps}apt-get update && apt-get install -y ${missing[*]}'" >&2
         return 1
     fi
     echo "Installing ${missing[*]}" >&2
-    [ -n "$foreign" ] && dpkg --add-architecture i386
+    for architecture in "${foreign[@]}"; do dpkg --add-architecture "$architecture"; done
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 }

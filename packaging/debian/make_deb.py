@@ -3,7 +3,10 @@
 the copyright and changelog in Debian's formats, the lintian overrides, the control file and
 checksums), then builds it as an ordinary user, every file owned by root.
 
-    make_deb.py SOURCE-DIR VERSION WORK OUTPUT.deb
+    make_deb.py SOURCE-DIR VERSION ARCHITECTURE STRIP WORK OUTPUT.deb
+
+ARCHITECTURE is Debian's name of the processor the executables are for, STRIP the strip that
+reads them.
 """
 
 import gzip
@@ -38,9 +41,9 @@ def write_gzip(path, data):
         packed.write(data)
 
 
-def strip_executables(root):
+def strip_executables(strip, root):
     # As Debian's own packaging strips them: no symbols, and no compiler's notes either.
-    subprocess.run(["strip", "--remove-section=.comment", "--remove-section=.note"] +
+    subprocess.run([strip, "--remove-section=.comment", "--remove-section=.note"] +
                    sorted(str(p) for p in (root / "usr/bin").iterdir()), check=True)
 
 
@@ -100,14 +103,15 @@ def on_demand_packages():
     return fields
 
 
-def shared_library_depends(work, root):
-    """What dpkg-shlibdeps finds the executables need; it reads the package's name from a
-    debian/control, which a scratch one gives."""
+def shared_library_depends(architecture, work, root):
+    """What dpkg-shlibdeps finds the executables need, in the libraries of their architecture;
+    it reads the package's name from a debian/control, which a scratch one gives."""
     write(work / "debian/control",
           f"Source: {PACKAGE}\n\nPackage: {PACKAGE}\nArchitecture: any\n")
     programs = sorted(str(p.relative_to(work)) for p in (root / "usr/bin").iterdir())
     out = subprocess.run(["dpkg-shlibdeps", "-O"] + ["-e" + p for p in programs], cwd=work,
-                         check=True, capture_output=True, text=True).stdout
+                         env=dict(os.environ, DEB_HOST_ARCH=architecture), check=True,
+                         capture_output=True, text=True).stdout
     return re.search(r"^shlibs:Depends=(.*)$", out, re.M).group(1).split(", ")
 
 
@@ -121,10 +125,8 @@ def set_modes(root):
                 os.chmod(path, 0o755 if path.parent.name == "bin" else 0o644)
 
 
-def write_control(root, version, depends, fields):
+def write_control(root, version, architecture, depends, fields):
     control = read(HERE / "control.in")
-    architecture = subprocess.run(["dpkg", "--print-architecture"], check=True,
-                                  capture_output=True, text=True).stdout.strip()
     size = sum(p.lstat().st_size for p in root.rglob("*") if not p.is_dir())
     for name, value in {
             "VERSION": version, "ARCHITECTURE": architecture, "MAINTAINER": MAINTAINER,
@@ -143,9 +145,10 @@ def write_control(root, version, depends, fields):
 
 
 def main():
-    source, version, work, output = Path(sys.argv[1]), sys.argv[2], Path(sys.argv[3]), sys.argv[4]
+    source, version, architecture, strip = Path(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+    work, output = Path(sys.argv[5]), sys.argv[6]
     root = work / "debian" / PACKAGE
-    strip_executables(root)
+    strip_executables(strip, root)
     compress_manual_pages(root)
     doc = root / "usr/share/doc" / PACKAGE
     doc.mkdir(parents=True)
@@ -156,7 +159,8 @@ def main():
     overrides.mkdir(parents=True)
     write(overrides / PACKAGE, read(HERE / "lintian-overrides"))
     set_modes(root)
-    write_control(root, version, shared_library_depends(work, root), on_demand_packages())
+    write_control(root, version, architecture, shared_library_depends(architecture, work, root),
+                  on_demand_packages())
     subprocess.run(["dpkg-deb", "--root-owner-group", "-Zxz", "--build", str(root), output],
                    check=True, stdout=subprocess.DEVNULL)
 

@@ -5,6 +5,7 @@
 # XDG_RUNTIME_DIR in scratch folders under the session's.
 #   a11y_start [0|1]   starts them, accessibility on (1, the default) or off; exports HOME,
 #                      XDG_RUNTIME_DIR and DBUS_SESSION_BUS_ADDRESS; LAUNCHER_PID is the launcher's
+#   a11y_switch 0|1    switches accessibility off or on as a screen reader does
 #   a11y_stop          stops the launcher by its pid, then the bus
 
 LAUNCHER_PID=""
@@ -34,6 +35,18 @@ a11y_start() {
         cat "$folder/launcher.log" >&2
         return 1
     fi
+    # The launcher's option alone does not always hold (it also follows the desktop's setting,
+    # which a scratch HOME lacks): the property is set too, as a screen reader sets it.
+    a11y_switch "$enabled"
+    is_enabled() {
+        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+            org.freedesktop.DBus.Properties.Get string:org.a11y.Status string:IsEnabled |
+            grep -q "boolean $([[ $enabled == 1 ]] && echo true || echo false)"
+    }
+    if ! xsession_wait_for is_enabled; then
+        echo "a11ysession: the launcher did not take --a11y=$enabled" >&2
+        return 1
+    fi
     # The registry finds the accessibility bus through the launcher.
     xsession_spawn --log "$folder/registry.log" /usr/libexec/at-spi2-registryd
     local address
@@ -46,6 +59,14 @@ a11y_start() {
         cat "$folder/registry.log" >&2
         return 1
     fi
+}
+
+# Switches accessibility on (1) or off (0) as a screen reader does, through the launcher's
+# IsEnabled property.
+a11y_switch() {
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+        "variant:boolean:$([[ $1 == 1 ]] && echo true || echo false)" >/dev/null
 }
 
 a11y_stop() {

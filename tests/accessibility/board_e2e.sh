@@ -69,9 +69,7 @@ fi
 
 if [[ $later == later ]]; then
     sleep 0.5
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-        org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
-        variant:boolean:true >/dev/null || exit 1
+    a11y_switch 1 || exit 1
 fi
 
 /usr/bin/python3 "$here/atspi_client.py" --edition "$edition" --app "fridgeboard-$edition" \

@@ -12,7 +12,7 @@ caption=$2
 source "$here/../checks.sh"
 source "$here/../x11/xsession.sh"
 source "$here/a11ysession.sh"
-XSESSION_NO_WM=1 xsession_start || exit 1
+xsession_start || exit 1
 trap 'a11y_stop; xsession_stop' EXIT
 
 # The libraries the board has mapped once its first frame is up and its loop has gone round,

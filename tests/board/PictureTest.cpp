@@ -135,8 +135,8 @@ TEST(Pictures, ABackgroundFoundDamagedAsItIsDrawnLeavesNoPartOfItShown) {
     // As a picture control stores it: class name, 4-byte length, the file.
     auto payload = [](const std::vector<std::uint8_t>& bytes,
                       std::string className = "TJPEGImage") {
-        std::vector<std::uint8_t> data{static_cast<std::uint8_t>(className.size())};
-        data.insert(data.end(), className.begin(), className.end());
+        std::vector<std::uint8_t> data(className.begin(), className.end());
+        data.insert(data.begin(), static_cast<std::uint8_t>(className.size()));
         for (int shift = 0; shift < 32; shift += 8)
             data.push_back(static_cast<std::uint8_t>(bytes.size() >> shift));
         data.insert(data.end(), bytes.begin(), bytes.end());

@@ -13,28 +13,8 @@ program=$2
 probe=$3
 XSESSION_TIMEOUT=${XSESSION_TIMEOUT:-15}
 source "$(dirname "$0")/../x11/xsession.sh"
-
-# Per edition: caption, client size, frame position (none: the manager's choice), label
-# position, colour and the band above the small pictures where its line lies, whether it
-# scales with the desktop's DPI, and the pictures' rectangles with a shorter and a longer text.
-declare -A picture
-case $edition in
-a)
-    caption="Тут ви можете позначити автора"
-    client=(518 553) position="" label=(32 0) colour=00FF00 band=60 scales=1
-    picture=([2]="296 72 57 57" [3]="128 208 65 65" [4]="312 352 65 105" [5]="152 72 65 57"
-        [6]="144 328 73 81")
-    short=5 long=2 # "Зробити уроки", "Не забудь про тренування о 18"
-    ;;
-b)
-    caption="Ваше прізіище, ім'я та клас"
-    client=(425 428) position=342,150 label=(31 15) colour=FF0000 band=32 scales=0
-    picture=([2]="125 63 42 47" [3]="246 48 46 62" [4]="125 169 69 59" [5]="216 162 48 63"
-        [6]="160 263 62 66")
-    short=2 long=3 # "Полити квіти", "Випити вітаміни під час обіду"
-    ;;
-*) echo "usage: board_e2e.sh a|b PROGRAM SCREEN-PROBE" >&2; exit 2 ;;
-esac
+source "$(dirname "$0")/editions.sh"
+edition_facts "$edition" || { echo "usage: board_e2e.sh a|b PROGRAM SCREEN-PROBE" >&2; exit 2; }
 text_ink=50 # more pixels of the label colour than this: a text is shown
 
 # The 192 DPI window is taller than 1024 pixels; the probe reads only what is on the screen.
@@ -60,9 +40,9 @@ wm_state() { xprop -id "$1" WM_STATE | awk '/window state:/ {print $3}'; }
 # What the label band shows once the program has handled all input so far: "COUNT LEFT TOP
 # RIGHT BOTTOM MASK" of the pixels in the label colour.
 label_ink() {
-    "$probe" settle "$window" "$XSESSION_TIMEOUT" || return 1
-    "$probe" ink "$window" 0 $((label[1] * scale)) $((client[0] * scale)) $((band * scale)) \
-        "$colour"
+    "${emulator[@]}" "$probe" settle "$window" "$XSESSION_TIMEOUT" || return 1
+    "${emulator[@]}" "$probe" ink "$window" 0 $((label[1] * scale)) $((client[0] * scale)) \
+        $((band * scale)) "$colour"
 }
 describe() { # INK
     local count left top right bottom mask
@@ -108,7 +88,7 @@ click() { # PICTURE [BUTTON]
 # Starts the program, sets $pid and $window; false, with what was seen, if no window comes.
 start_board() {
     log=$XSESSION_DIR/board-$dpi.log
-    xsession_spawn --log "$log" "$program"
+    xsession_spawn --log "$log" "${emulator[@]}" "$program"
     pid=$XSESSION_PID
     window=$(timeout "$XSESSION_TIMEOUT" xdotool search --sync --onlyvisible --name "^$caption\$" |
         head -n1)
@@ -131,6 +111,7 @@ dpi=96 scale=1
 CHECK_CONTEXT="at $dpi DPI"
 start_board || exit 1
 check "caption" equals "\"$caption\"" "$(property "$window" _NET_WM_NAME)"
+check "on X11 it has mapped no Wayland client library" maps_none "$pid" 'libwayland|libdecor'
 check "client size" equals "${client[0]}x${client[1]}" "$(client_size "$window")"
 if [[ -n $position ]]; then
     check "frame at its stored position" eventually "$position" frame_origin "$window"

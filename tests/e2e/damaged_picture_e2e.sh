@@ -15,15 +15,18 @@ caption="Тут ви можете позначити автора"
 xsession_start || exit 1
 
 log=$XSESSION_DIR/board.log
-xsession_spawn --log "$log" "$program"
+xsession_spawn --log "$log" "${emulator[@]}" "$program"
 pid=$XSESSION_PID
 window=$(timeout "$XSESSION_TIMEOUT" xdotool search --sync --onlyvisible --name "^$caption\$" |
     head -n1)
 [[ -n $window ]] || { echo "FAILED: no window; the program's output:" >&2; cat "$log" >&2; exit 1; }
-"$probe" settle "$window" "$XSESSION_TIMEOUT"
+"${emulator[@]}" "$probe" settle "$window" "$XSESSION_TIMEOUT"
 
 # Image4 (312, 352, 65, 105) shows its reminder in lime along the top.
-lime_ink() { "$probe" settle "$window" "$XSESSION_TIMEOUT" && "$probe" ink "$window" 0 0 518 60 00FF00; }
+lime_ink() {
+    "${emulator[@]}" "$probe" settle "$window" "$XSESSION_TIMEOUT" &&
+        "${emulator[@]}" "$probe" ink "$window" 0 0 518 60 00FF00
+}
 before=$(lime_ink)
 xdotool mousemove --window "$window" 344 404 click 1
 after=$(lime_ink)

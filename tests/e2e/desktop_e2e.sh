@@ -13,7 +13,7 @@ source "$(dirname "$0")/../x11/xsession.sh"
 xsession_start || exit 1
 
 log=$XSESSION_DIR/program.log
-xsession_spawn --log "$log" "$program"
+xsession_spawn --log "$log" "${emulator[@]}" "$program"
 pid=$XSESSION_PID
 window=$(timeout "$XSESSION_TIMEOUT" xdotool search --sync --onlyvisible --pid "$pid" | head -n1)
 if [[ -z $window ]]; then
@@ -24,7 +24,8 @@ fi
 
 advertises_ping() { xprop -id "$window" WM_PROTOCOLS | grep -q '_NET_WM_PING'; }
 check "WM_PROTOCOLS names _NET_WM_PING" advertises_ping
-check "a _NET_WM_PING comes back to the root window" "$probe" "$window" "$XSESSION_TIMEOUT"
+check "a _NET_WM_PING comes back to the root window" \
+    "${emulator[@]}" "$probe" "$window" "$XSESSION_TIMEOUT"
 
 ends_within_a_second() { # PID
     local deadline=$(($(date +%s%N) + 1000000000))

@@ -24,7 +24,9 @@ marked() { # MARKER: "PID COMMAND" of each live process that carries it
     done
 }
 shows_program() { # RUN: whether the board script of that run has edition A's program going
-    ps -o args= --ppid "$1" | awk -v name="$program_a" '$1 == name {found = 1} END {exit !found}'
+    ps -o args= --ppid "$1" |
+        awk -v name="$program_a" '{for (i = 1; i <= NF; i++) if ($i == name) found = 1}
+                                  END {exit !found}'
 }
 # MARKER: passes once nothing of the run is left; kills what is, so that this test leaves
 # nothing either.

@@ -6,6 +6,7 @@
 #   no_display_e2e.sh PROGRAM...
 
 set -u
+source "$(dirname "$0")/../checks.sh"
 timeout_seconds=${XSESSION_TIMEOUT:-15}
 scratch=$(mktemp -d -t no-display.XXXXXX) || exit 1
 trap 'rm -rf -- "$scratch"' EXIT
@@ -28,8 +29,8 @@ for program in "$@"; do
         expected=${environment#*|}
         read -r -a setting_words <<<"$setting"
         timeout "$timeout_seconds" env -u WAYLAND_SOCKET "${setting_words[@]}" \
-            strace -f -qq -e trace=openat -e signal=none -o "$scratch/opened" "$program" \
-            >"$scratch/out" 2>"$scratch/err" </dev/null
+            strace -f -qq -e trace=openat -e signal=none -o "$scratch/opened" \
+            "${emulator[@]}" "$program" >"$scratch/out" 2>"$scratch/err" </dev/null
         status=$?
         fonts=$(grep -ciE 'fontconfig|fonts\.conf|\.cache-[0-9]' "$scratch/opened")
         if ((status != 0 && status != 124)) && [[ ! -s $scratch/out ]] && ((fonts == 0)) &&

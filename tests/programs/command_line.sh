@@ -15,7 +15,7 @@ trap 'rm -rf -- "$scratch"' EXIT
 
 # Runs PROGRAM ARG... with no display; leaves "STATUS", out and err in the scratch folder.
 run() {
-    timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET "$@" \
+    timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET "${emulator[@]}" "$@" \
         >"$scratch/out" 2>"$scratch/err" </dev/null
     status=$?
 }
@@ -40,7 +40,8 @@ refuses() { # PROBLEM PROGRAM ARG...
 fails_to_write() { # PROGRAM ARG...
     local name
     name=$(basename "$1")
-    timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY "$@" >/dev/full 2>"$scratch/err" </dev/null
+    timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY "${emulator[@]}" "$@" \
+        >/dev/full 2>"$scratch/err" </dev/null
     status=$?
     equals 1 "$status" && equals "$name: write error: No space left on device" "$(<"$scratch/err")"
 }

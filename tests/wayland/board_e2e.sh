@@ -58,7 +58,8 @@ snapshot_of() { # DPI [PICTURE]
         read -r -a at <<<"$(centre_of "$2")"
         args=(--click "$((at[0] * $1 / 96)),$((at[1] * $1 / 96))")
     fi
-    [[ -f $file ]] || "$snapshot" --edition "$edition" --dpi "$1" "${args[@]}" --out "$file" >/dev/null
+    [[ -f $file ]] || "${emulator[@]}" "$snapshot" --edition "$edition" --dpi "$1" "${args[@]}" \
+        --out "$file" >/dev/null
     echo "$file"
 }
 differing_pixels() { # A B
@@ -116,7 +117,7 @@ click() { # PICTURE [BUTTON]
 # names its desktop entry) at its client size; sets $pid.
 start_board() {
     log=$XSESSION_DIR/board.log
-    xsession_spawn --log "$log" "$program"
+    xsession_spawn --log "$log" "${emulator[@]}" "$program"
     pid=$XSESSION_PID
     if ! eventually "${client[0]}x${client[1]}" content_size; then
         echo "FAILED: no window of app id $app_id; the program's output:" >&2
@@ -133,7 +134,7 @@ check "title" equals "$caption" "$(window_field title)"
 check "client size" equals "${client[0]}x${client[1]}" "$(content_size)"
 check "the board as the snapshot tool draws it" screen_matches "$(snapshot_of 96)" 1
 
-coproc POINTER { exec "$vpointer" 1920 1440; }
+coproc POINTER { exec "${emulator[@]}" "$vpointer" 1920 1440; }
 order=$(printf '%s\n' "${!picture[@]}" | sort -n)
 [[ $edition == b ]] && order=$(head -n2 <<<"$order")
 for image in $order; do
@@ -197,7 +198,7 @@ resized() { [[ $(content_size) != "${client[0]}x${client[1]}" ]]; }
 xsession_wait_for resized
 size=$(content_size)
 read -r -a at <<<"$(centre_of "$last")"
-"$snapshot" --edition "$edition" --size "$size" --click "${at[0]},${at[1]}" \
+"${emulator[@]}" "$snapshot" --edition "$edition" --size "$size" --click "${at[0]},${at[1]}" \
     --out "$shots/resized.png" >/dev/null
 check "resized to $size, the board drawn at that size" screen_matches "$shots/resized.png" 1
 

@@ -31,7 +31,7 @@ for case in "a|Wayland|Тут ви можете позначити автора"
     IFS='|' read -r edition where caption <<<"$case"
     program=$1
     [[ $edition == b ]] && program=$2
-    xsession_spawn --log "$XSESSION_DIR/$edition.log" "$program"
+    xsession_spawn --log "$XSESSION_DIR/$edition.log" "${emulator[@]}" "$program"
     check "with both displays, edition $edition takes $where" \
         shown_on "$where" "fridgeboard-$edition" "$caption" || cat "$XSESSION_DIR/$edition.log" >&2
     xsession_end "$XSESSION_PID"

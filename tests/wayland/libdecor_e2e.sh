@@ -33,7 +33,7 @@ if ! xsession_wait_for test -S "$XDG_RUNTIME_DIR/weston-test"; then
 fi
 export WAYLAND_DISPLAY=weston-test
 
-"$snapshot" --edition a --out "$XSESSION_DIR/board.png" >/dev/null
+"${emulator[@]}" "$snapshot" --edition a --out "$XSESSION_DIR/board.png" >/dev/null
 convert "$XSESSION_DIR/board.png" "rgb:$XSESSION_DIR/board.rgb"
 found() {
     local shot
@@ -46,7 +46,7 @@ found() {
 }
 mkdir "$XSESSION_DIR/shots"
 
-xsession_spawn --log "$XSESSION_DIR/board.log" "$program"
+xsession_spawn --log "$XSESSION_DIR/board.log" "${emulator[@]}" "$program"
 deadline=$((SECONDS + XSESSION_TIMEOUT))
 until where=$(found) || ((SECONDS >= deadline)); do sleep 0.2; done
 check "the board shows exactly as the snapshot tool draws it" test -n "$where" ||

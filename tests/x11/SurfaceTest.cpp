@@ -157,6 +157,8 @@ TEST_P(SurfaceTest, KeepsRowsStraightWhenTheShapeChanges) {
 // A shrink gives the pages back to the system; growing again paints and shows correctly.
 TEST_P(SurfaceTest, GivesBackMemoryWhenShrunk) {
     if (!UsesSharedMemory()) GTEST_SKIP() << "a plain image is the heap's to give back";
+    if (const char* emulator = std::getenv("FB_EMULATOR"))
+        GTEST_SKIP() << "under " << emulator << ", whose user mode takes madvise and does nothing";
     const std::unique_ptr<Surface> owned = SurfaceOfSize({1000, 1000});
     Surface& surface = *owned;
     PresentPatternIn(surface, {0, 0, 400, 400});

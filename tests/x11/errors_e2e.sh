@@ -5,6 +5,7 @@
 
 set -u
 program=$1
+source "$(dirname "$0")/../checks.sh"
 source "$(dirname "$0")/xsession.sh"
 
 passed=0
@@ -25,22 +26,24 @@ fails_with_line() {
 }
 
 fails_with_line "no server at the display" "^x11-test-window: cannot open X display ':99999'$" \
-    env DISPLAY=:99999 "$program" --caption x
+    env DISPLAY=:99999 "${emulator[@]}" "$program" --caption x
 fails_with_line "DISPLAY unset" "^x11-test-window: cannot open X display \(unset\)$" \
-    env -u DISPLAY "$program" --caption x
+    env -u DISPLAY "${emulator[@]}" "$program" --caption x
 
 # An 8-bit screen offers no visual for 32-bit pixel words.
 fails_with_line "no visual for our pixels" \
     "^x11-test-window: X display ':[0-9]+' has no 24- or 32-bit TrueColor visual" \
-    "$(dirname "$0")/xsession.sh" --xvfb-args "-screen 0 640x480x8" "$program" --caption x
+    "$(dirname "$0")/xsession.sh" --xvfb-args "-screen 0 640x480x8" "${emulator[@]}" "$program" \
+    --caption x
 
 xsession_start || exit 1
 fails_with_line "a fatal error is one line, line breaks and all" \
-    "^x11-test-window: first line second line$" "$program" --fatal $'first line\nsecond line'
+    "^x11-test-window: first line second line$" \
+    "${emulator[@]}" "$program" --fatal $'first line\nsecond line'
 
 # The server going away under a running program ends it with a message, not a hang.
 log=$XSESSION_DIR/lost.log
-xsession_spawn --log "$log" "$program" --caption "Lost e2e-$$"
+xsession_spawn --log "$log" "${emulator[@]}" "$program" --caption "Lost e2e-$$"
 pid=$XSESSION_PID
 if xsession_wait_for grep -q '^paint' "$log"; then
     kill -KILL -- "-${XSESSION_PIDS[0]}" # the server's group

@@ -33,7 +33,7 @@ frame_origin() {
     IFS=', ' read -r -a extents <<<"$(property "$1" _NET_FRAME_EXTENTS)"
     echo "$((x - extents[0])),$((y - extents[2]))"
 }
-pixels() { "$probe" "$@" | tr '\n' ' ' | sed 's/ $//'; }
+pixels() { "${emulator[@]}" "$probe" "$@" | tr '\n' ' ' | sed 's/ $//'; }
 # Only once it is mapped: found earlier, the checks would race the window manager.
 window_of() {
     timeout "$XSESSION_TIMEOUT" xdotool search --sync --onlyvisible --name "$1" | head -n1
@@ -42,8 +42,8 @@ window_of() {
 colour=3CB371
 caption="Вікно тесту e2e-$$"
 log=$XSESSION_DIR/window.log
-xsession_spawn --log "$log" "$program" --caption "$caption" --size 300x200 --position 100,120 \
-    --class x11-test-window --title "Нагадування" --colour "$colour"
+xsession_spawn --log "$log" "${emulator[@]}" "$program" --caption "$caption" --size 300x200 \
+    --position 100,120 --class x11-test-window --title "Нагадування" --colour "$colour"
 pid=$XSESSION_PID
 window=$(window_of "e2e-$$")
 if [[ -z $window ]]; then
@@ -130,7 +130,7 @@ check "closing ends it with status 0" exited_with "$pid" 0
 
 # A second program started at the DPI now set, with no position: the manager chooses.
 log2=$XSESSION_DIR/second.log
-xsession_spawn --log "$log2" "$program" --caption "Second e2e-$$" --size 120x90
+xsession_spawn --log "$log2" "${emulator[@]}" "$program" --caption "Second e2e-$$" --size 120x90
 second=$(window_of "Second e2e-$$")
 check "second window appears where the manager puts it" test -n "$second"
 check "starts at the desktop's DPI" logged "$log2" "dpi 144"

@@ -3,7 +3,8 @@
 // writes only what it can without waiting, and every call it makes is answered later, through
 // a callback, so no bus and no client on it can hold the program up. libdbus must be loaded.
 
-#include <dbus/dbus.h>
+#include "toolkit/platform/linux/DBusLibrary.h"
+
 #include <functional>
 #include <map>
 #include <memory>

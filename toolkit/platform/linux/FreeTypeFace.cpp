@@ -4,6 +4,7 @@
 #include "toolkit/platform/Platform.h"
 #include "toolkit/platform/linux/CharsetLanguage.h"
 #include "toolkit/platform/linux/FaceChain.h"
+#include "toolkit/platform/linux/HarfBuzzLibrary.h"
 #include "toolkit/platform/linux/LineLayout.h"
 #include "toolkit/raster/CoverageBlend.h"
 

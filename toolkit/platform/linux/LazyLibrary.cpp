@@ -8,13 +8,13 @@
 namespace Platform {
 
 std::string LoadLazyLibrary(const char* file, std::span<const LazyFunction> functions) {
-    // Never closed: the slots point into it.
+    // Never closed: the pointers point into it.
     void* library = dlopen(file, RTLD_NOW | RTLD_LOCAL);
     if (!library) return std::string("cannot load ") + dlerror();
     for (const LazyFunction& function : functions) {
         void* address = dlsym(library, function.Name);
         if (!address) return std::string(file) + " has no function " + function.Name;
-        *function.Slot = reinterpret_cast<LazyAddress>(address);
+        function.Fill(address);
     }
     return {};
 }

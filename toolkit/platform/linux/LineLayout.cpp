@@ -1,5 +1,7 @@
 #include "toolkit/platform/linux/LineLayout.h"
 
+#include "toolkit/platform/linux/HarfBuzzLibrary.h"
+
 #include <memory>
 
 namespace Platform {

@@ -1,12 +1,12 @@
 #include "toolkit/platform/linux/SizedFace.h"
 
 #include "toolkit/platform/linux/FontLibrary.h"
+#include "toolkit/platform/linux/HarfBuzzLibrary.h"
 
 #include FT_BITMAP_H
 #include FT_SYNTHESIS_H
 #include <algorithm>
 #include <cmath>
-#include <hb-ft.h>
 #include <utility>
 
 namespace Platform {

@@ -4,60 +4,6 @@
 
 #include "toolkit/platform/wayland/ClientLibraries.h"
 
-#include "toolkit/platform/linux/LazyLibrary.h"
-
-#define FB_WAYLAND_CLIENT_FUNCTIONS(X)                                                             \
-    X(wl_display_cancel_read)                                                                      \
-    X(wl_display_connect)                                                                          \
-    X(wl_display_disconnect)                                                                       \
-    X(wl_display_dispatch_pending)                                                                 \
-    X(wl_display_flush)                                                                            \
-    X(wl_display_get_error)                                                                        \
-    X(wl_display_get_fd)                                                                           \
-    X(wl_display_get_protocol_error)                                                               \
-    X(wl_display_prepare_read)                                                                     \
-    X(wl_display_read_events)                                                                      \
-    X(wl_display_roundtrip)                                                                        \
-    X(wl_log_set_handler_client)                                                                   \
-    X(wl_proxy_add_listener)                                                                       \
-    X(wl_proxy_destroy)                                                                            \
-    X(wl_proxy_get_version)                                                                        \
-    X(wl_proxy_marshal_flags)
-#define FB_WAYLAND_CURSOR_FUNCTIONS(X)                                                             \
-    X(wl_cursor_image_get_buffer)                                                                  \
-    X(wl_cursor_theme_destroy)                                                                     \
-    X(wl_cursor_theme_get_cursor)                                                                  \
-    X(wl_cursor_theme_load)
-#define FB_LIBDECOR_FUNCTIONS(X)                                                                   \
-    X(libdecor_configuration_get_content_size)                                                     \
-    X(libdecor_decorate)                                                                           \
-    X(libdecor_frame_commit)                                                                       \
-    X(libdecor_frame_map)                                                                          \
-    X(libdecor_frame_set_app_id)                                                                   \
-    X(libdecor_frame_set_title)                                                                    \
-    X(libdecor_frame_unref)                                                                        \
-    X(libdecor_new)                                                                                \
-    X(libdecor_state_free)                                                                         \
-    X(libdecor_state_new)                                                                          \
-    X(libdecor_unref)
-
-#define FB_XKBCOMMON_FUNCTIONS(X)                                                                  \
-    X(xkb_context_new)                                                                             \
-    X(xkb_context_unref)                                                                           \
-    X(xkb_keymap_key_repeats)                                                                      \
-    X(xkb_keymap_new_from_buffer)                                                                  \
-    X(xkb_keymap_unref)                                                                            \
-    X(xkb_state_key_get_one_sym)                                                                   \
-    X(xkb_state_mod_name_is_active)                                                                \
-    X(xkb_state_new)                                                                               \
-    X(xkb_state_unref)                                                                             \
-    X(xkb_state_update_mask)
-
-FB_WAYLAND_CLIENT_FUNCTIONS(FB_LAZY_FUNCTION)
-FB_WAYLAND_CURSOR_FUNCTIONS(FB_LAZY_FUNCTION)
-FB_LIBDECOR_FUNCTIONS(FB_LAZY_FUNCTION)
-FB_XKBCOMMON_FUNCTIONS(FB_LAZY_FUNCTION)
-
 namespace Platform::Wayland {
 
 namespace {

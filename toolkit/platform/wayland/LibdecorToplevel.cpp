@@ -2,11 +2,11 @@
 // objects live on the display's one event queue, so our dispatch serves them too.
 
 #include "toolkit/platform/linux/ErrorLine.h"
+#include "toolkit/platform/wayland/ClientLibraries.h"
 #include "toolkit/platform/wayland/Toplevel.h"
 #include "toolkit/platform/wayland/WaylandDisplay.h"
 
 #include <cstdlib>
-#include <libdecor.h>
 
 namespace Platform::Wayland {
 

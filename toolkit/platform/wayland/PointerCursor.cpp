@@ -1,8 +1,8 @@
 #include "toolkit/platform/wayland/PointerCursor.h"
 
+#include "toolkit/platform/wayland/ClientLibraries.h"
+
 #include <cstdlib>
-#include <wayland-client.h>
-#include <wayland-cursor.h>
 
 namespace Platform::Wayland {
 

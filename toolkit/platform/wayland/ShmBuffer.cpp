@@ -1,9 +1,10 @@
 #include "toolkit/platform/wayland/ShmBuffer.h"
 
+#include "toolkit/platform/wayland/ClientLibraries.h"
+
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <wayland-client.h>
 
 namespace Platform::Wayland {
 

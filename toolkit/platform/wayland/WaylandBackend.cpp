@@ -31,7 +31,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include <wayland-client.h>
 
 namespace Platform::Wayland {
 

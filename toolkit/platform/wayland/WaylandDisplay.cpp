@@ -1,11 +1,8 @@
 #include "toolkit/platform/wayland/WaylandDisplay.h"
 
-#include "fractional-scale-v1-client-protocol.h"
 #include "toolkit/platform/linux/ErrorLine.h"
+#include "toolkit/platform/wayland/ClientLibraries.h"
 #include "toolkit/platform/wayland/WaylandWindow.h"
-#include "viewporter-client-protocol.h"
-#include "xdg-decoration-unstable-v1-client-protocol.h"
-#include "xdg-shell-client-protocol.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,7 +13,6 @@
 #include <linux/input-event-codes.h>
 #include <optional>
 #include <poll.h>
-#include <wayland-client.h>
 
 namespace Platform::Wayland {
 

@@ -10,8 +10,6 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 #include <utility>
-#include <wayland-client.h>
-#include <xkbcommon/xkbcommon.h>
 
 namespace Platform::Wayland {
 

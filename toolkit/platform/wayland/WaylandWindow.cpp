@@ -1,15 +1,13 @@
 #include "toolkit/platform/wayland/WaylandWindow.h"
 
-#include "fractional-scale-v1-client-protocol.h"
 #include "toolkit/objects/Scaling.h"
 #include "toolkit/platform/linux/ErrorLine.h"
+#include "toolkit/platform/wayland/ClientLibraries.h"
 #include "toolkit/platform/wayland/WaylandDisplay.h"
-#include "viewporter-client-protocol.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <wayland-client.h>
 
 namespace Platform::Wayland {
 

@@ -1,12 +1,9 @@
 // xdg_surface and xdg_toplevel, with zxdg_toplevel_decoration_v1 asking for server-side
 // decorations where the compositor offers the manager.
 
+#include "toolkit/platform/wayland/ClientLibraries.h"
 #include "toolkit/platform/wayland/Toplevel.h"
 #include "toolkit/platform/wayland/WaylandDisplay.h"
-#include "xdg-decoration-unstable-v1-client-protocol.h"
-#include "xdg-shell-client-protocol.h"
-
-#include <wayland-client.h>
 
 namespace Platform::Wayland {
 
