@@ -228,7 +228,7 @@ std::optional<AtSpiTree::Object> AtSpiTree::Find(std::string_view path) const {
 AtSpiReference AtSpiTree::ReferenceOf(const Object& object) const {
     if (!object.Owner) return Root();
     std::string path = std::string(ObjectPathPrefix) + std::to_string(object.Owner->Id);
-    if (object.Child >= 0) path += "_" + std::to_string(object.Child);
+    if (object.Child >= 0) path.append(1, '_').append(std::to_string(object.Child));
     return {FUniqueName, path};
 }
 
@@ -431,7 +431,7 @@ Message AtSpiTree::AnswerAccessible(DBusMessage* call, const Object& object,
     if (member == "GetChildAtIndex" && Arguments(call, "i")) {
         const std::int32_t index = FirstInt(call);
         if (index < 0 || index >= static_cast<int>(facts.Children.size()))
-            return Error(call, InvalidArgs, "no child " + std::to_string(index));
+            return Error(call, InvalidArgs, std::string("no child ").append(std::to_string(index)));
         writer.Reference(facts.Children[static_cast<std::size_t>(index)]);
     } else if (member == "GetChildren" && Arguments(call, "")) {
         Writer children = writer.Array("(so)");

@@ -66,7 +66,7 @@ std::optional<std::string> SessionBusAddress() {
     while (!entries.empty()) {
         const std::size_t semicolon = entries.find(';');
         const std::string_view entry = entries.substr(0, semicolon);
-        if (MayAnswer(entry)) answering += (answering.empty() ? "" : ";") + std::string(entry);
+        if (MayAnswer(entry)) answering.append(answering.empty() ? "" : ";").append(entry);
         if (semicolon == std::string_view::npos) break;
         entries.remove_prefix(semicolon + 1);
     }
