@@ -2,17 +2,18 @@
 // edition's board (a, the default, or b) under the board's own rules, with nothing of ours in
 // between.
 //
-// Everything that can overlap does. At the very start one worker starts fontconfig, finds the
-// label's face, opens it with FreeType and renders the label's text, a second decodes the
-// background and a third the five reminders, each once at its full size into the decoder's own
-// luma and chroma planes, kept for the window's life. Meanwhile the main thread opens the display,
-// maps the window and makes a shared-memory frame, then scales each picture into it as soon as its
-// decode is done: every plane averaged over the exact area each destination pixel covers (the
-// board's quality, chroma first doubled the way decoders do it), the samples turned into colours
-// only at the destination's pixels. The label's text goes over the pictures, and the whole frame
-// goes to the server in one put, so no partial frame ever shows. Edition A's label shows nothing
-// at start, so its frame does not wait for the label's face; edition B's shows "Label1", so its
-// frame does.
+// Everything that can overlap does. At the very start one worker decodes the background and a
+// second the five reminders, each once at its full size into the decoder's own luma and chroma
+// planes, kept for the window's life; where the label shows text at start (edition B), a third
+// starts fontconfig, finds the label's face, opens it with FreeType and renders the text, and
+// nothing else. Each worker first moves off the main thread's processor, where Linux starts it.
+// Meanwhile the main thread opens the display, maps the window and makes a shared-memory frame,
+// then scales each picture into it as soon as its decode is done: every plane averaged over the
+// exact area each destination pixel covers (the board's quality, chroma first doubled the way
+// decoders do it), the samples turned into colours only at the destination's pixels. The label's
+// text goes over the pictures, and the whole frame goes to the server in one put, so no partial
+// frame ever shows. Edition A's label shows nothing at start, so nothing of the font system runs
+// before its frame; edition B's shows "Label1", so its frame waits for the label's face.
 //
 //   startup-reference [a|b]
 #include <X11/Xatom.h>
@@ -22,6 +23,7 @@
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#include <sched.h>
 #include <sys/ipc.h>
 #include <sys/mman.h>
 #include <sys/shm.h>
@@ -121,16 +123,16 @@ FcPattern* LabelPattern(const Label& label) {
     return pattern;
 }
 
-// Light hinting and grey levels, as the programs render; each glyph at its pen position.
+// Light hinting and grey levels, as the programs render; each glyph at its pen position, each
+// loaded once: the coverage grows as the pen advances.
 void RenderText(LabelFace& label, const char* text, int emPixels) {
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(label.Face, FT_SFNT_OS2));
     const double scale = double(emPixels) / label.Face->units_per_EM;
     const int ascent = static_cast<int>(std::lround(os2->usWinAscent * scale));
     label.Height = ascent + static_cast<int>(std::lround(os2->usWinDescent * scale));
-    for (const char* c = text; *c; ++c)
-        if (FT_Load_Char(label.Face, static_cast<unsigned char>(*c), FT_LOAD_TARGET_LIGHT) == 0)
-            label.Width += static_cast<int>((label.Face->glyph->advance.x + 32) >> 6);
-    label.Coverage.assign(static_cast<std::size_t>(label.Width) * label.Height, 0);
+    // Rows of `stride` bytes, wide enough for any of the label's few glyphs' advances.
+    const int stride = emPixels * 2 * static_cast<int>(std::strlen(text));
+    std::vector<std::uint8_t> wide(static_cast<std::size_t>(stride) * label.Height, 0);
     int pen = 0;
     for (const char* c = text; *c; ++c) {
         if (FT_Load_Char(label.Face, static_cast<unsigned char>(*c),
@@ -142,13 +144,20 @@ void RenderText(LabelFace& label, const char* text, int emPixels) {
             if (y < 0 || y >= label.Height) continue;
             for (unsigned column = 0; column < slot->bitmap.width; ++column) {
                 const int x = pen + slot->bitmap_left + static_cast<int>(column);
-                if (x >= 0 && x < label.Width)
-                    label.Coverage[static_cast<std::size_t>(y) * label.Width + x] =
+                if (x >= 0 && x < stride)
+                    wide[static_cast<std::size_t>(y) * stride + x] =
                         slot->bitmap.buffer[row * slot->bitmap.pitch + column];
             }
         }
         pen += static_cast<int>((slot->advance.x + 32) >> 6);
     }
+    // As wide as the advances: what a glyph draws past the last one is cut, as before.
+    label.Width = std::min(pen, stride);
+    label.Coverage.resize(static_cast<std::size_t>(label.Width) * label.Height);
+    for (int y = 0; y < label.Height; ++y)
+        std::memcpy(&label.Coverage[static_cast<std::size_t>(y) * label.Width],
+                    &wide[static_cast<std::size_t>(y) * stride],
+                    static_cast<std::size_t>(label.Width));
 }
 
 LabelFace OpenLabelFace(const Label& wanted) {
@@ -508,6 +517,23 @@ bool Shrinks(const Picture& picture, const Placed& place) {
     return place.Width < picture.Y.Width && place.Height < picture.Y.Height;
 }
 
+// A thread that first leaves the processor it was started on (its creator's, where the two
+// would take turns until a balancer moves one), then may run anywhere again.
+template <typename Work>
+std::thread Worker(Work work) {
+    return std::thread([creator = sched_getcpu(), work = std::move(work)] {
+        cpu_set_t allowed;
+        if (sched_getcpu() == creator && sched_getaffinity(0, sizeof allowed, &allowed) == 0 &&
+            CPU_COUNT(&allowed) > 1) {
+            cpu_set_t elsewhere = allowed;
+            CPU_CLR(creator, &elsewhere);
+            if (sched_setaffinity(0, sizeof elsewhere, &elsewhere) == 0)
+                sched_setaffinity(0, sizeof allowed, &allowed);
+        }
+        work();
+    });
+}
+
 // Ends the program at once; the workers may still be running.
 [[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "startup-reference: %s\n", what);
@@ -526,12 +552,15 @@ int main(int argc, char** argv) {
     const int height = board.Height;
     const bool textShows = *board.Caption.Text != 0;
 
+    // The longest piece of edition B's way to its frame starts first.
     LabelFace label;
-    std::thread fonts([&] { label = OpenLabelFace(board.Caption); });
+    std::thread fonts;
+    if (textShows) fonts = Worker([&] { label = OpenLabelFace(board.Caption); });
     Picture pictures[PictureCount];
     bool decoded[PictureCount] = {};
-    std::thread background([&] { decoded[0] = Decode(board.Pictures[0].File, pictures[0]); });
-    std::thread reminders([&] {
+    std::thread background =
+        Worker([&] { decoded[0] = Decode(board.Pictures[0].File, pictures[0]); });
+    std::thread reminders = Worker([&] {
         for (int i = 1; i < PictureCount; ++i)
             decoded[i] = Decode(board.Pictures[i].File, pictures[i]);
     });
@@ -618,9 +647,9 @@ int main(int argc, char** argv) {
         }
     }
     if (fonts.joinable()) fonts.join(); // closed before its first frame
-    FT_Done_Face(label.Face);
-    FT_Done_FreeType(label.Library);
-    FcFini();
+    if (label.Face) FT_Done_Face(label.Face);
+    if (label.Library) FT_Done_FreeType(label.Library);
+    if (textShows) FcFini();
     if (segment.shmaddr) {
         XShmDetach(display, &segment);
         XSync(display, False);

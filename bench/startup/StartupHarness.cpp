@@ -14,6 +14,9 @@
 // (without one, by sending it WM_DELETE_WINDOW as a manager would), and the program must end with
 // status 0. Peak RSS is the program's VmHWM at its first frame; the
 // rusage of wait4 would not do, as a spawned child takes the harness's own peak through exec.
+// A first frame is partly drawn when the whole window read back at that moment differs from the
+// window read again 50 ms later, when the program has long finished drawing it: the server
+// showed part of it first (a frame sent as several requests is drawn one request at a time).
 
 #include "bench/startup/ProgramUnderTest.h"
 #include "toolkit/objects/Result.h"
@@ -25,6 +28,7 @@
 #include <X11/extensions/Xfixes.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +57,7 @@ struct Command {
 struct RunResult {
     double FrameMs = 0;
     long PeakRssKiB = 0; // VmHWM when the first frame showed
+    bool PartlyDrawn = false;
 };
 
 // Windows vanish under us all the time here (a run ends, a window is replaced); their errors
@@ -92,6 +97,7 @@ private:
     bool HasProperty(::Window window, Atom property);
     std::optional<unsigned long> PidOf(::Window window);
     bool ShowsDrawing(::Window window, XserverRegion damaged);
+    std::vector<std::uint32_t> Pixels(::Window window);
     void Close(::Window window);
     bool Lingers(::Window window);
     void WaitUntilGone(::Window window, Clock::time_point deadline);
@@ -180,6 +186,21 @@ bool Harness::ShowsDrawing(::Window window, XserverRegion damaged) {
     return false;
 }
 
+// The whole window's pixels, as it shows them now.
+std::vector<std::uint32_t> Harness::Pixels(::Window window) {
+    XWindowAttributes attributes{};
+    std::vector<std::uint32_t> pixels;
+    if (!XGetWindowAttributes(FDisplay, window, &attributes)) return pixels;
+    XImage* image = XGetImage(FDisplay, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image) return pixels;
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x)
+            pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixels;
+}
+
 // _NET_CLOSE_WINDOW: the manager then sends WM_DELETE_WINDOW, as for its close button. Without
 // a manager, the harness sends that itself.
 void Harness::Close(::Window window) {
@@ -249,12 +270,14 @@ Result<RunResult, std::string> Harness::Measure(const Command& command,
     std::optional<double> frameMs;
     long peakRss = 0;
     ::Window shown = 0;
+    std::vector<std::uint32_t> firstFrame;
     std::string error;
     auto noteIfShown = [&](::Window window, XserverRegion region) {
         if (shown || !ShowsDrawing(window, region)) return;
         shown = window;
         frameMs = MillisecondsSince(start);
         peakRss = Bench::ReadStatusKiB(pid, "VmHWM");
+        firstFrame = Pixels(window);
     };
     auto watch = [&](::Window window) {
         const std::optional<unsigned long> owner = PidOf(window);
@@ -297,7 +320,10 @@ Result<RunResult, std::string> Harness::Measure(const Command& command,
         XDamageDestroy(FDisplay, damage);
     XFixesDestroyRegion(FDisplay, damaged);
     std::optional<int> status;
+    bool partlyDrawn = false;
     if (shown) {
+        usleep(50'000);
+        partlyDrawn = Pixels(shown) != firstFrame;
         Close(shown);
         status = Reap(pid, Clock::now() + timeout);
         WaitUntilGone(shown, Clock::now() + timeout);
@@ -309,7 +335,7 @@ Result<RunResult, std::string> Harness::Measure(const Command& command,
     if (!status) return std::string("did not end within the timeout after its close request");
     if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
         return "ended with status " + std::to_string(*status) + " after closing";
-    return RunResult{*frameMs, peakRss};
+    return RunResult{*frameMs, peakRss, partlyDrawn};
 }
 
 template <typename T>
@@ -385,6 +411,7 @@ int main(int argc, char** argv) {
     struct Series {
         std::vector<double> Frames;
         std::vector<long> PeakRss;
+        int PartlyDrawn = 0;
         bool Failed = false;
     };
     std::vector<Series> series(commands.size());
@@ -403,17 +430,18 @@ int main(int argc, char** argv) {
             }
             series[i].Frames.push_back(measured.Value().FrameMs);
             series[i].PeakRss.push_back(measured.Value().PeakRssKiB);
+            series[i].PartlyDrawn += measured.Value().PartlyDrawn;
         }
 
-    std::printf("%-40s %5s %13s %18s %13s\n", "program", "runs", "frame median", "frame p10-p90",
-                "peak RSS");
+    std::printf("%-40s %5s %13s %18s %13s %13s\n", "program", "runs", "frame median",
+                "frame p10-p90", "peak RSS", "partly drawn");
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const Series& measured = series[i];
         if (measured.Frames.empty()) continue;
-        std::printf("%-40.40s %5zu %10.2f ms %7.2f-%6.2f ms %9.1f MiB\n", commands[i].Text.c_str(),
-                    measured.Frames.size(), Median(measured.Frames),
+        std::printf("%-40.40s %5zu %10.2f ms %7.2f-%6.2f ms %9.1f MiB %13d\n",
+                    commands[i].Text.c_str(), measured.Frames.size(), Median(measured.Frames),
                     Percentile(measured.Frames, 0.1), Percentile(measured.Frames, 0.9),
-                    static_cast<double>(Median(measured.PeakRss)) / 1024);
+                    static_cast<double>(Median(measured.PeakRss)) / 1024, measured.PartlyDrawn);
     }
     XCloseDisplay(display);
     return allMeasured ? 0 : 1;

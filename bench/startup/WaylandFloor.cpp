@@ -19,7 +19,9 @@ struct State {
     wl_compositor* Compositor = nullptr;
     wl_shm* Shm = nullptr;
     xdg_wm_base* WmBase = nullptr;
+    wl_surface* Surface = nullptr;
     bool Configured = false;
+    bool Presented = false;
     bool Closed = false;
 };
 
@@ -51,7 +53,11 @@ const xdg_surface_listener SurfaceListener = {
     .configure =
         [](void* data, xdg_surface* surface, std::uint32_t serial) {
             xdg_surface_ack_configure(surface, serial);
-            static_cast<State*>(data)->Configured = true;
+            auto* state = static_cast<State*>(data);
+            state->Configured = true;
+            // The frame as it is answers every later configure: a compositor may wait for a
+            // commit before it shows the window (sway does, for a floating one).
+            if (state->Presented) wl_surface_commit(state->Surface);
         },
 };
 
@@ -82,6 +88,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     wl_surface* surface = wl_compositor_create_surface(state.Compositor);
+    state.Surface = surface;
     xdg_surface* shellSurface = xdg_wm_base_get_xdg_surface(state.WmBase, surface);
     xdg_surface_add_listener(shellSurface, &SurfaceListener, &state);
     xdg_toplevel* toplevel = xdg_surface_get_toplevel(shellSurface);
@@ -106,6 +113,7 @@ int main(int argc, char** argv) {
     wl_surface_attach(surface, buffer, 0, 0);
     wl_surface_damage_buffer(surface, 0, 0, width, height);
     wl_surface_commit(surface);
+    state.Presented = true;
 
     while (!state.Closed)
         if (wl_display_dispatch(display) < 0) return 1;

@@ -47,7 +47,9 @@ bin=$build/bench/startup
 xsession_stop
 source "$here/../../tests/wayland/swaysession.sh"
 unset DISPLAY
-sway_start || exit 1
+# The floor floats where the programs do, as sway shows floating windows otherwise.
+sway_start 'for_window [app_id="^startup-wayland-floor$"] floating enable, move position 0 0' ||
+    exit 1
 "${pin[@]}" python3 "$here/wayland_harness.py" --runs "$runs" \
     "$bin/startup-wayland-floor 518x553" "$@" || status=$?
 exit "${status:-0}"

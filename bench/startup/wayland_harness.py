@@ -9,13 +9,20 @@ whole first frame drawn in it, and announces the map on its IPC socket ($SWAYSOC
 Wayland counterpart of the X11 harness's first drawn pixel. What sway cannot tell from outside is
 when the frame reaches the output; with the headless output's 60 Hz that is at most one refresh
 (16.7 ms) later, for every program alike. Each window is then closed through sway, as a user
-would, and the program must end with status 0. Peak RSS is the program's VmHWM at the map."""
+would, and the program must end with status 0. Peak RSS is the program's VmHWM at the map.
+
+A compositor may map a window and still hold it back from the screen (sway keeps a floating window
+off it until the client commits after its configure, or 200 ms have passed), so the time the
+window appears is measured from outside as well: grim takes screen copies (wlr-screencopy) of a
+few pixels inside the window's place, one after another as fast as sway gives them, until they
+differ from the empty desktop's."""
 import json
 import os
 import signal
 import socket
 import statistics
 import struct
+import subprocess
 import sys
 import time
 
@@ -74,7 +81,17 @@ def wait_exit(pid, timeout):
     return None
 
 
+# A few pixels inside a window placed at the desktop's top-left corner (title bar included).
+PROBE = "200,200 4x4"
+
+
+def screen_copy():
+    return subprocess.run(["grim", "-g", PROBE, "-t", "ppm", "-"], check=True,
+                          capture_output=True).stdout
+
+
 def measure(words, timeout):
+    desktop = screen_copy()
     events = Sway(os.environ["SWAYSOCK"])
     if not events.request(SUBSCRIBE, '["window"]').get("success"):
         raise RuntimeError("sway refused the subscription")
@@ -92,6 +109,10 @@ def measure(words, timeout):
                     event["container"].get("pid") == pid:
                 frame_ms = (time.perf_counter() - start) * 1000
                 rss = peak_rss_kib(pid)
+        while screen_copy() == desktop:
+            if time.monotonic() > deadline:
+                raise RuntimeError("mapped, but not on the screen within the timeout")
+        shown_ms = (time.perf_counter() - start) * 1000
         Sway(os.environ["SWAYSOCK"]).request(RUN_COMMAND, f"[pid={pid}] kill")
         status = wait_exit(pid, timeout)
         if status is None:
@@ -99,7 +120,7 @@ def measure(words, timeout):
         if status != 0:
             raise RuntimeError(f"ended with status {status} after closing")
         pid = None
-        return frame_ms, rss
+        return frame_ms, shown_ms, rss
     finally:
         if pid is not None:
             os.kill(pid, signal.SIGKILL)
@@ -120,7 +141,7 @@ def main(arguments):
         print("usage: wayland_harness.py [--runs N] [--timeout SECONDS] COMMAND...",
               file=sys.stderr)
         return 2
-    series = [([], []) for _ in commands]
+    series = [([], [], []) for _ in commands]
     failed = set()
     # Round by round, one run of each program, as the X11 harness does.
     for run in range(runs):
@@ -128,21 +149,24 @@ def main(arguments):
             if index in failed:
                 continue
             try:
-                frame_ms, rss = measure(words, timeout)
+                frame_ms, shown_ms, rss = measure(words, timeout)
             except (RuntimeError, OSError) as error:
                 print(f"wayland_harness: {os.path.basename(words[0])}: run {run + 1} {error}",
                       file=sys.stderr)
                 failed.add(index)
                 continue
             series[index][0].append(frame_ms)
-            series[index][1].append(rss)
-    print(f"{'program (Wayland, sway headless)':<40} {'runs':>5} {'frame median':>13} "
-          f"{'frame min':>10} {'peak RSS':>13}")
-    for words, (frames, peaks) in zip(commands, series):
+            series[index][1].append(shown_ms)
+            series[index][2].append(rss)
+    print(f"{'program (Wayland, sway headless)':<40} {'runs':>5} {'map median':>11} "
+          f"{'map min':>10} {'on screen median':>17} {'p10-p90':>16} {'peak RSS':>10}")
+    for words, (frames, shown, peaks) in zip(commands, series):
         if frames:
             name = " ".join([os.path.basename(words[0])] + words[1:])
-            print(f"{name:<40.40} {len(frames):>5} {statistics.median(frames):>10.2f} ms "
-                  f"{min(frames):>7.2f} ms {statistics.median(peaks) / 1024:>9.1f} MiB")
+            tenths = statistics.quantiles(shown, n=10) if len(shown) > 1 else [shown[0]] * 9
+            print(f"{name:<40.40} {len(frames):>5} {statistics.median(frames):>8.2f} ms "
+                  f"{min(frames):>7.2f} ms {statistics.median(shown):>14.2f} ms "
+                  f"{tenths[0]:>6.1f}-{tenths[-1]:>6.1f} ms {statistics.median(peaks) / 1024:>6.1f} MiB")
     return 1 if failed else 0
 
 

@@ -2,7 +2,9 @@
 # The window figures (resize to the screen, memory at each size, a flood of resizes, clicks) of
 # the programs given, one after another in one session: Xvfb with a screen that holds 3840x2160,
 # and openbox. The floor comes first: a window that presents a whole frame of its new size at each
-# resize and paints nothing (window-bench --floor-window).
+# resize and paints nothing (window-bench --floor-window). Each program's flood ends with a line
+# that sets its last frame against the floor's, measured in the same session just before it:
+# under a window manager most of a flood's time is the manager's.
 #
 #   bench/startup/window.sh [--no-wm] [--no-flood] BUILD-DIR [COMMAND --click X,Y --click X,Y]...
 #
@@ -49,8 +51,18 @@ else
 fi
 
 bin=$build/bench/startup
+floor="$bin/window-bench --floor-window"
 status=0
-for command in "$bin/window-bench --floor-window" "$@"; do
+floor_flood=""
+# The floor runs again before each program when there is a flood: a window manager slows down
+# over a session of floods, so each program is set against the floor's flood just before its own.
+commands=("$floor")
+for command in "$@"; do
+    [[ " ${bench_options[*]} " == *" --no-flood "* ]] || ((${#commands[@]} == 1)) ||
+        commands+=("$floor")
+    commands+=("$command")
+done
+for command in "${commands[@]}"; do
     read -r -a words <<<"$command"
     program=${words[0]}
     args=()
@@ -63,6 +75,14 @@ for command in "$bin/window-bench --floor-window" "$@"; do
             args+=("${words[i]}")
         fi
     done
-    "$bin/window-bench" "${bench_options[@]}" "${clicks[@]}" "$program" "${args[@]}" || status=1
+    output=$("$bin/window-bench" "${bench_options[@]}" "${clicks[@]}" "$program" "${args[@]}") ||
+        status=1
+    echo "$output"
+    flood=$(sed -n 's/^  flood: last frame *\([0-9]*\) ms.*/\1/p' <<<"$output")
+    if [[ $command == "$floor" ]]; then
+        floor_flood=$flood
+    elif [[ -n $flood && -n $floor_flood ]]; then
+        echo "  flood: last frame      $((flood - floor_flood)) ms after the floor's just before ($floor_flood ms)"
+    fi
 done
 exit $status

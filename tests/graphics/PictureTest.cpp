@@ -294,6 +294,17 @@ TEST_F(Picture, APictureDroppedWhileItDecodesCancelsTheDecodeWithoutWaiting) {
         "the cancelled decode");
 }
 
+// A job that waits before its work (the font system's start after the first frame) is cut short
+// when the application ends: the end does not wait out the pause, and the work never runs.
+TEST_F(Picture, EndingTheJobsCutsAPauseShort) {
+    std::atomic<bool> worked = false;
+    (void)Jobs.StartAlone([&](Graphics::Job& job) {
+        if (job.Pause(std::chrono::hours(1))) worked = true;
+    });
+    WithinWatchdog([&] { Jobs.End(); }, "the end of the jobs during a pause");
+    EXPECT_FALSE(worked);
+}
+
 // A decode started once its workers have ended runs where it is started, and is drawn.
 TEST_F(Picture, ADecodeStartedAfterTheWorkersEndedStillRuns) {
     Jobs.End();

@@ -7,6 +7,7 @@
 #include "toolkit/platform/x11/X11Connection.h"
 #include "toolkit/platform/x11/X11Surface.h"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
 #include <cstdlib>
 #include <fstream>
@@ -168,6 +169,31 @@ TEST_P(SurfaceTest, GivesBackMemoryWhenShrunk) {
 
     surface.Resize({400, 400});
     PresentPatternIn(surface, {0, 0, 400, 400});
+    ExpectScreen({400, 400}, {0, 0, 400, 400});
+}
+
+// The number the server gives the next request, Xlib's waiting ones numbered before it.
+unsigned NextRequestNumber(Display* display) {
+    XFlush(display);
+    xcb_connection_t* xcb = XGetXCBConnection(display);
+    const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(xcb);
+    std::free(xcb_get_input_focus_reply(xcb, cookie, nullptr));
+    return cookie.sequence + 1;
+}
+
+// A whole frame larger than one of Xlib's requests (256 KiB) still reaches the server as one
+// request, which it draws at once: no screen ever shows part of it.
+TEST_P(SurfaceTest, PutsAWholeFrameAsOneRequest) {
+    Display* display = FConnection->Handle();
+    const std::unique_ptr<Surface> surface = SurfaceOfSize({400, 400});
+    Raster::Bitmap& pixels = surface->BeginPaint();
+    for (int y = 0; y < pixels.Height(); ++y)
+        for (int x = 0; x < pixels.Width(); ++x)
+            pixels.Row(y)[x] = PatternAt(x, y);
+    const unsigned first = NextRequestNumber(display);
+    surface->Present(FWindow, FGc, pixels.Bounds());
+    // Between the two askings: the put, and the second asking itself.
+    EXPECT_EQ(NextRequestNumber(display) - first, 2u);
     ExpectScreen({400, 400}, {0, 0, 400, 400});
 }
 

@@ -16,7 +16,7 @@ TApplication::TApplication(const TLibraryProfile& profile) : TCustomApplication(
 void TApplication::Initialize() {
     AnswerProgramCommandLine(Platform::CommandLineArguments(), Platform::ProgramPath(),
                              WindowSystemPreference());
-    Connect();
+    if (!Platform::WindowSystemAnswers()) Connect();
 }
 
 void TApplication::Run() {
@@ -29,9 +29,12 @@ void TApplication::Run() {
     }
 }
 
-Result<void, TFormError> TApplication::ReadDescriptionOf(TCustomForm& form) {
+Result<void, TFormError> TApplication::Build(TCustomForm& form) {
     try {
-        return form.ReadDescription();
+        TRY(form.ReadDescription());
+        // The round trips of connecting come after the reading, which needs none of them.
+        Connect();
+        return form.FitToScreen();
     } catch (const std::bad_alloc& error) {
         return TFormError::UnusableBecause(Raster::OutOfMemory(error));
     }

@@ -15,7 +15,9 @@ public:
     explicit TApplication(const TLibraryProfile& profile);
 
     // Answers the program's command line (on Linux: --help and --version, anything else
-    // refused), which ends the process, or when there is none connects to the window system.
+    // refused), which ends the process. Where no window system answers, connecting ends it at
+    // once with the reason; otherwise the connection comes once the first form is read, so that
+    // its pictures decode meanwhile.
     void Initialize();
 
     // Constructs a T owned by the application into `reference` and builds it from its
@@ -28,12 +30,11 @@ public:
     }
     template <typename T>
     Result<void, TFormError> TryCreateForm(T*& reference) {
-        Connect();
         reference = new T(this);
-        auto read = ReadDescriptionOf(*reference);
-        if (!read) {
+        auto built = Build(*reference);
+        if (!built) {
             delete std::exchange(reference, nullptr);
-            return read;
+            return built;
         }
         if (!FMainForm) FMainForm = reference;
         return {};
@@ -43,8 +44,9 @@ public:
     void Run();
 
 private:
-    // The form's description read, memory that runs out meanwhile reported as its error.
-    static Result<void, TFormError> ReadDescriptionOf(TCustomForm& form);
+    // The form's description read, then the window system connected and the form fitted to it;
+    // memory that runs out meanwhile reported as its error.
+    Result<void, TFormError> Build(TCustomForm& form);
 };
 
 // The program's one application object, on the library the program links (toolkit/library/).

@@ -1,6 +1,7 @@
 #include "toolkit/controls/CustomApplication.h"
 
 #include <cstdlib>
+#include <utility>
 
 FB_CLASS_INFO(TCustomApplication, TComponent)
 
@@ -19,12 +20,26 @@ TCustomApplication::~TCustomApplication() {
 
 void TCustomApplication::Connect() {
     if (FBackend) return;
-    // The font system's start is the longest piece of the way to the first frame: it begins
-    // first, beside the connection, the form's reading and its window's showing; but only once a
-    // window system answers, as a program without one ends at once.
-    if (Platform::WindowSystemAnswers())
-        (void)FJobs.StartAlone([](Graphics::Job&) { Platform::WarmUpFonts(); });
     FBackend = Platform::CreateDefaultBackend(WindowSystemPreference());
+}
+
+void TCustomApplication::StartFonts(std::function<void()> prepare) {
+    if (std::exchange(FFontsStarted, true)) return;
+    (void)FJobs.StartAlone([prepare = std::move(prepare)](Graphics::Job&) {
+        Platform::WarmUpFonts();
+        prepare();
+    });
+}
+
+void TCustomApplication::StartFontsAside() {
+    if (std::exchange(FFontsStarted, true)) return;
+    (void)FJobs.StartAlone([](Graphics::Job& job) {
+        Platform::LowerThreadPriority();
+        // For a moment more the window system is busy with the new window (a manager frames it,
+        // a compositor draws it in), and nobody clicks that soon.
+        if (!job.Pause(std::chrono::milliseconds(100))) return;
+        Platform::WarmUpFonts();
+    });
 }
 
 Platform::WindowSystemPreference TCustomApplication::WindowSystemPreference() const {

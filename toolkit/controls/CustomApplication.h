@@ -11,6 +11,7 @@
 #include "toolkit/platform/Platform.h"
 
 #include <cassert>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,15 @@ public:
     const TGraphicClasses& PictureClasses() const { return FPictureClasses; }
     // The workers of the pictures' decodes and the font system's warm-up.
     Graphics::JobPool& Jobs() { return FJobs; }
+    // Starts the font system on a thread of its own, once; `prepare` runs there after it (the
+    // glyphs of a text the first frame shows, say). Its start is the longest piece of the way to
+    // a first frame with text, so a form's reading starts it where a control will show text at
+    // once.
+    void StartFonts(std::function<void()> prepare);
+    // Otherwise it starts a little after the first frame, for the first text to come, behind the
+    // user interface and the window system: it never slows that frame's work, nor the server's,
+    // and a text needed before it started opens the font system itself.
+    void StartFontsAside();
 
     // The library's default title: the application sets none of its own.
     std::string Title() const { return DefaultApplicationTitle(FProfile, Platform::ProgramPath()); }
@@ -60,6 +70,7 @@ private:
     const TLibraryProfile& FProfile;
     TGraphicClasses FPictureClasses;
     Graphics::JobPool FJobs;
+    bool FFontsStarted = false;
     std::unique_ptr<Platform::Backend> FBackend;
 };
 

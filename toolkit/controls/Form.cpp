@@ -146,6 +146,11 @@ Result<void, TFormError> TCustomForm::ReadDescription() {
     for (std::size_t i = 1; i < built.Value().size(); ++i)
         built.Value()[i]->Loaded();
     Loaded();
+    return {};
+}
+
+Result<void, TFormError> TCustomForm::FitToScreen() {
+    if (ScalesToMonitor()) ScaleToDpi(FApplication.Backend().ScreenDpi());
     if (Width() < 0 || Height() < 0 || Width() > Raster::MaxBitmapSide ||
         Height() > Raster::MaxBitmapSide)
         return TFormError::UnusableBecause(
@@ -167,10 +172,7 @@ bool TCustomForm::ScalesToMonitor() const {
 
 void TCustomForm::Loaded() {
     Realign();
-    if (ScalesToMonitor()) {
-        FCurrentDpi = FPixelsPerInch;
-        ScaleToDpi(FApplication.Backend().ScreenDpi());
-    }
+    if (ScalesToMonitor()) FCurrentDpi = FPixelsPerInch;
 }
 
 void TCustomForm::ScaleToDpi(int dpi) {
@@ -201,6 +203,12 @@ void TCustomForm::Show() {
         FWindow = FApplication.Backend().CreateWindow(params, *this);
     }
     FWindow->Show();
+}
+
+// Text to come (a label's first caption) finds the font system started: after the first frame,
+// where no text in it started the system sooner, so that it never runs beside that frame's work.
+void TCustomForm::Presented() {
+    FApplication.StartFontsAside();
 }
 
 void TCustomForm::Close() {

@@ -45,11 +45,14 @@ public:
     void ChildAccessibleNameChanged(const TControl& control) override;
 
     // Finds this class's description among its module's resources by the class name in upper
-    // case, and builds the form from it.
+    // case, and builds the form from it, laid out as designed. It needs no window system: the
+    // pictures' decodes start as the reading reaches each one's data.
     Result<void, TFormError> ReadDescription();
-    // After reading: aligned controls take their places, then the layout is scaled to the
-    // monitor where the library does that.
+    // After reading: aligned controls take their places.
     void Loaded() override;
+    // Once the window system is connected: the layout is scaled to the monitor where the library
+    // does that, and the window must fit the window systems.
+    Result<void, TFormError> FitToScreen();
 
     void Show();
     void Close();
@@ -72,6 +75,7 @@ private:
     void ScaleToDpi(int dpi);
 
     // Platform::WindowEvents
+    void Presented() override;
     void MouseDown(Platform::MouseButton button, TPoint at) override;
     void MouseUp(Platform::MouseButton button, TPoint at) override;
     void MouseMove(TPoint at) override;

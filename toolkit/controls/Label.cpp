@@ -38,6 +38,14 @@ std::string TLabel::AccessibleName() const {
     return Unicode::ToUtf8(ShownText());
 }
 
+void TLabel::Loaded() {
+    AdjustBounds();
+    TCustomApplication* application = App();
+    if (!application || !Visible() || FCaption.IsEmpty()) return;
+    application->StartFonts(
+        [request = Font().Request(), text = ShownText()] { Text::Font::Prepare(request, text); });
+}
+
 void TLabel::SetAutoSize(bool autoSize) {
     FAutoSize = autoSize;
     AdjustBounds();

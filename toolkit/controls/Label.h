@@ -30,7 +30,8 @@ public:
     void Paint(Graphics::Canvas& canvas) override;
     // See-through with no text: nothing to draw, and no need to wait for the font to size it.
     bool DrawsNothing() const override { return IsTransparent() && FCaption.IsEmpty(); }
-    void Loaded() override { AdjustBounds(); }
+    // Read: a text shown at once starts the font system now, its glyphs made on its worker.
+    void Loaded() override;
     // Its text as shown; empty: it has no name.
     std::string AccessibleName() const override;
 

@@ -79,20 +79,25 @@ void TFont::Changed() {
     if (FOnChange) FOnChange();
 }
 
+Platform::FontRequest TFont::Request() const {
+    Platform::FontRequest request;
+    request.Face = FName;
+    request.Height = FHeight;
+    request.Bold = FStyle.Contains(TFontStyle::fsBold);
+    request.Italic = FStyle.Contains(TFontStyle::fsItalic);
+    request.Underline = FStyle.Contains(TFontStyle::fsUnderline);
+    request.StrikeOut = FStyle.Contains(TFontStyle::fsStrikeOut);
+    request.Charset = static_cast<int>(FCharset);
+    request.Pitch = FPitch == TFontPitch::fpFixed      ? Platform::Pitch::Fixed
+                    : FPitch == TFontPitch::fpVariable ? Platform::Pitch::Variable
+                                                       : Platform::Pitch::Default;
+    request.Quality = static_cast<Platform::Quality>(FQuality);
+    return request;
+}
+
 const Text::Font& TFont::TextFont() const {
     if (!FTextFont) {
-        Platform::FontRequest request;
-        request.Face = FName;
-        request.Height = FHeight;
-        request.Bold = FStyle.Contains(TFontStyle::fsBold);
-        request.Italic = FStyle.Contains(TFontStyle::fsItalic);
-        request.Underline = FStyle.Contains(TFontStyle::fsUnderline);
-        request.StrikeOut = FStyle.Contains(TFontStyle::fsStrikeOut);
-        request.Charset = static_cast<int>(FCharset);
-        request.Pitch = FPitch == TFontPitch::fpFixed      ? Platform::Pitch::Fixed
-                        : FPitch == TFontPitch::fpVariable ? Platform::Pitch::Variable
-                                                           : Platform::Pitch::Default;
-        request.Quality = static_cast<Platform::Quality>(FQuality);
+        const Platform::FontRequest request = Request();
         auto opened = Text::Font::TryOpen(request);
         if (opened) {
             FTextFont = std::move(opened).Value();

@@ -65,6 +65,8 @@ public:
     void Assign(const TFont& source);
     void SetOnChange(std::function<void()> onChange) { FOnChange = std::move(onChange); }
 
+    // What the font asks the platform for.
+    Platform::FontRequest Request() const;
     // The matched, opened face; opened on first use after a change. Where no font at all can be
     // had, one that draws nothing stands in.
     const Text::Font& TextFont() const;

@@ -24,6 +24,20 @@ bool Job::Tell(int done) {
     return !Cancelled();
 }
 
+bool Job::Pause(std::chrono::milliseconds time) {
+    std::unique_lock lock(FLock);
+    return !FProgressed.wait_for(lock, time, [&] { return Cancelled(); });
+}
+
+void Job::Cancel() {
+    {
+        // Under the lock, so that a pause cannot miss it.
+        const std::lock_guard lock(FLock);
+        FCancelled.store(true, std::memory_order_relaxed);
+    }
+    FProgressed.notify_all();
+}
+
 int Job::WaitFor(int done) {
     std::unique_lock lock(FLock);
     FWanted = done;

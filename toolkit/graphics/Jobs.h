@@ -12,6 +12,7 @@
 // as the rest of the start, has a thread of its own that ends with it.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -37,9 +38,11 @@ public:
     // On the worker: `done` steps of the work are final; false once nobody wants the rest.
     bool Tell(int done);
     bool Cancelled() const { return FCancelled.load(std::memory_order_relaxed); }
+    // On the worker: waits for `time`, or less once the job is cancelled; false when it is.
+    bool Pause(std::chrono::milliseconds time);
 
     // Whoever owns the job: the work is no longer wanted. A job not started never starts.
-    void Cancel() { FCancelled.store(true, std::memory_order_relaxed); }
+    void Cancel();
     // Waits until at least `done` steps are final or the job has ended; the steps final then,
     // -1 when none was told.
     int WaitFor(int done);

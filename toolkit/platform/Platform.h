@@ -104,6 +104,9 @@ public:
     // size for it (Windows' suggested rectangle), `systemClient` holds that size.
     virtual void DpiChanged(int newDpi, std::optional<TSize> systemClient) = 0;
     virtual void CloseRequested() = 0;
+    // A frame is on its way to the screen, the first one included: work that was to wait until
+    // the window showed may start now.
+    virtual void Presented() {}
     // What assistive technology may read of the window's content and do with it.
     virtual AccessibleTree& Accessible() = 0;
 
@@ -267,5 +270,10 @@ std::vector<std::string> CommandLineArguments();
 // new threads beside their creator: the user-interface thread is not to wait there for its
 // start-up workers.
 std::jthread StartWorker(std::function<void()> work);
+
+// Puts the calling thread behind the user interface and the window system's server, for work
+// that nobody waits for yet: on a machine with few processors it then takes only what they
+// leave. For the rest of the thread's life.
+void LowerThreadPriority();
 
 } // namespace Platform

@@ -35,6 +35,13 @@ Font::TryOpen(const Platform::FontRequest& request) {
     return font;
 }
 
+void Font::Prepare(const Platform::FontRequest& request, std::u32string_view text) {
+    const auto font = TryOpen(request);
+    if (!font) return; // the first use tells why
+    Raster::Bitmap nowhere = Raster::Bitmap::Uninitialized(1, 1);
+    font.Value()->Draw(nowhere, TRect{}, {0, 0}, text, 0);
+}
+
 std::shared_ptr<const Font> Font::StandIn(const Platform::FontRequest& request) {
     return std::shared_ptr<const Font>(new Font(request, nullptr));
 }

@@ -22,6 +22,10 @@ public:
     // What stands in where no font can be opened: a font that draws nothing, measures text as 0
     // wide and its line as the height asked for.
     static std::shared_ptr<const Font> StandIn(const Platform::FontRequest& request);
+    // Opens the font for `request` and lays out and rasterises `text` once, drawing nowhere, so
+    // that a later Draw of it finds the font open and its glyphs made: work for a start-up
+    // worker, ahead of the first frame that shows the text.
+    static void Prepare(const Platform::FontRequest& request, std::u32string_view text);
 
     ~Font();
     Font(const Font&) = delete;

@@ -4,6 +4,8 @@
 #include "toolkit/platform/linux/HarfBuzzLibrary.h"
 
 #include <fontconfig/fontconfig.h>
+#include <system_error>
+#include <thread>
 
 namespace Platform {
 
@@ -13,13 +15,22 @@ struct Libraries {
     FT_Library FreeType = nullptr;
     std::string Error;
 
-    // HarfBuzz is loaded after fontconfig's start: its load holds the dynamic loader's lock,
-    // which every new thread waits for, and the pictures' decoders are being started meanwhile.
-    // Its absence is still the error told first.
+    // HarfBuzz loads beside fontconfig's start, on a thread of its own, so that the first text
+    // does not wait for both in turn. Its load holds the dynamic loader's lock, which every new
+    // thread's creation waits for: it starts only once the font system does, after the form's
+    // reading has started the pictures' decoders. Its absence is still the error told first.
     Libraries() {
+        const std::string* missing = nullptr;
+        std::jthread harfBuzz;
+        try {
+            harfBuzz = StartWorker([&missing] { missing = &LoadHarfBuzz(); });
+        } catch (const std::system_error&) {
+            missing = &LoadHarfBuzz();
+        }
         const bool configured = FcInit();
-        if (const std::string& missing = LoadHarfBuzz(); !missing.empty()) {
-            Error = missing;
+        if (harfBuzz.joinable()) harfBuzz.join();
+        if (!missing->empty()) {
+            Error = *missing;
         } else if (!configured) {
             Error = "fontconfig could not load its configuration";
         } else if (FT_Init_FreeType(&FreeType) != 0) {

@@ -1,6 +1,8 @@
 #include "toolkit/platform/Platform.h"
 
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,4 +27,9 @@ std::jthread Platform::StartWorker(std::function<void()> work) {
         Leave(creator);
         work();
     });
+}
+
+void Platform::LowerThreadPriority() {
+    // A thread's own niceness on Linux; ten steps give it about a tenth of a shared processor.
+    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
 }

@@ -82,7 +82,10 @@ void OffscreenWindow::ChangeDpi(int dpi) {
 
 TRect OffscreenWindow::PaintPending() {
     const TRect damage = std::exchange(FDamage, TRect{});
-    if (FShown && !damage.IsEmpty()) FEvents.PaintClient(FSurface, damage);
+    if (FShown && !damage.IsEmpty()) {
+        FEvents.PaintClient(FSurface, damage);
+        FEvents.Presented();
+    }
     return damage;
 }
 

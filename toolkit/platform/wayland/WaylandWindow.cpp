@@ -106,6 +106,7 @@ void WaylandWindow::Invalidate(const TRect& rect) {
 
 TSize WaylandWindow::Configured(std::optional<TSize> suggested) {
     FConfigured = true;
+    FConfigureUnanswered = true;
     if (suggested && *suggested != FLogical) {
         SetLogicalSize(*suggested);
         FEvents.Resized(PixelSize());
@@ -164,8 +165,20 @@ ShmBuffer* WaylandWindow::FreeBuffer() {
 }
 
 void WaylandWindow::Refresh() {
-    // Until the compositor has drawn the last frame, later changes wait and merge.
-    if (!FConfigured || FFrame || FUnpresented.IsEmpty()) return;
+    if (!FConfigured) return;
+    // A compositor applies an acknowledged configure with the next commit, and may wait for one
+    // before it shows the window at all (sway holds a floating window back for 200 ms): where
+    // the configure changed nothing to paint, the surface is committed as it is.
+    if (FUnpresented.IsEmpty()) {
+        if (std::exchange(FConfigureUnanswered, false) && FLastPresented) {
+            wl_surface_commit(FSurface);
+            wl_display_flush(FDisplay.Handle());
+        }
+        return;
+    }
+    // Until the compositor has drawn the last frame, later changes wait and merge; but not the
+    // answer to a configure, which the compositor may wait for before it draws anything.
+    if (FFrame && !FConfigureUnanswered) return;
     ShmBuffer* buffer = FreeBuffer();
     if (!buffer) return;
     const TSize size = PixelSize();
@@ -207,12 +220,18 @@ void WaylandWindow::Refresh() {
     }
     RequestFrame();
     wl_surface_commit(FSurface);
+    FConfigureUnanswered = false;
     buffer->Attached();
     FLastPresented = buffer;
     FPresentedSize = size;
+    wl_display_flush(FDisplay.Handle());
+    FEvents.Presented();
 }
 
 void WaylandWindow::RequestFrame() {
+    // The answer to a configure may be committed while the last frame's callback is pending,
+    // which no longer matters then.
+    if (FFrame) wl_callback_destroy(FFrame);
     FFrame = wl_surface_frame(FSurface);
     wl_callback_add_listener(FFrame, &FrameListener, this);
 }

@@ -104,6 +104,7 @@ private:
     wl_callback* FFrame = nullptr;
     bool FShown = false;
     bool FConfigured = false;
+    bool FConfigureUnanswered = false; // acknowledged, and no commit since
 };
 
 } // namespace Platform::Wayland

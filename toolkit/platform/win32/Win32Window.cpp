@@ -233,6 +233,7 @@ void Win32Window::Paint() {
                damage.Left, damage.Top, SRCCOPY);
     }
     EndPaint(FHandle, &paint);
+    if (screen && !damage.IsEmpty()) FEvents.Presented();
     // A window that cannot be drawn is the application's error, not a blank window: it reaches
     // the message loop as an exception.
     const TSize client = ClientSize();

@@ -1,5 +1,6 @@
 #include "toolkit/platform/x11/X11Surface.h"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
 #include <algorithm>
 #include <bit>
@@ -153,11 +154,36 @@ void Surface::Present(::Window target, GC gc, const TRect& rect) {
         XShmPutImage(FConnection.Handle(), target, gc, FImage, clipped.Left, clipped.Top,
                      clipped.Left, clipped.Top, width, height, False);
         FPresentInFlight = true;
-    } else {
+    } else if (!PutRowsAtOnce(target, gc, clipped)) {
         // Xlib copies the pixels into its buffer before returning.
         XPutImage(FConnection.Handle(), target, gc, FImage, clipped.Left, clipped.Top, clipped.Left,
                   clipped.Top, width, height);
     }
+}
+
+// Xlib sends a plain image in requests of at most 256 KiB, and the server draws each as it
+// arrives: a first frame would show from the top down, in strips. Whole rows, as a frame is,
+// lie one after another in memory and go as one request instead (large ones through
+// BIG-REQUESTS), drawn at once. Not where the server wants the other byte order (Xlib swaps
+// then) or takes no request that large; a part of the rows is small and one of Xlib's anyway.
+bool Surface::PutRowsAtOnce(::Window target, GC gc, const TRect& rect) {
+    Display* display = FConnection.Handle();
+    if (rect.Width() != FImage->width || FImage->byte_order != ImageByteOrder(display))
+        return false;
+    xcb_connection_t* xcb = XGetXCBConnection(display);
+    const auto rowBytes = static_cast<std::size_t>(FImage->bytes_per_line);
+    const std::size_t bytes = rowBytes * static_cast<std::size_t>(rect.Height());
+    constexpr std::size_t RequestHead = 32; // the put's fields, with BIG-REQUESTS' longer length
+    if (bytes + RequestHead > std::size_t{xcb_get_maximum_request_length(xcb)} * 4) return false;
+    // Changes to the GC that Xlib still holds go first; its own requests precede ours anyway.
+    XFlushGC(display, gc);
+    xcb_put_image(
+        xcb, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_drawable_t>(target),
+        static_cast<xcb_gcontext_t>(XGContextFromGC(gc)), static_cast<std::uint16_t>(FImage->width),
+        static_cast<std::uint16_t>(rect.Height()), 0, static_cast<std::int16_t>(rect.Top), 0,
+        static_cast<std::uint8_t>(FConnection.Depth()), static_cast<std::uint32_t>(bytes),
+        reinterpret_cast<const std::uint8_t*>(FImage->data) + rowBytes * rect.Top);
+    return true;
 }
 
 } // namespace Platform::X11

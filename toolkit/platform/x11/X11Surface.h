@@ -6,7 +6,7 @@
 // The first size is always a plain image, in ordinary memory: a new segment's pages cost the
 // program and then the server a fault each (5-15 us a page on small VMs, milliseconds for a
 // start-up frame), and that lay on the way to the first frame. The segment comes with the first
-// new size.
+// new size. A plain image goes as one request, so the server never shows part of a frame.
 
 #include "toolkit/platform/x11/X11Connection.h"
 #include "toolkit/raster/Bitmap.h"
@@ -37,6 +37,8 @@ public:
     void Present(::Window target, GC gc, const TRect& rect);
 
 private:
+    // A plain image's `rect`, whole rows, in one request; false where that cannot be.
+    bool PutRowsAtOnce(::Window target, GC gc, const TRect& rect);
     std::size_t ScreenBytes() const;
     // Makes the segment's memory fit `bytes` of pixels, `slack` more allowed.
     void UsePages(std::size_t bytes, std::size_t slack);

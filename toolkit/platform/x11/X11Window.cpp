@@ -388,10 +388,13 @@ void X11Window::Refresh() {
         FUnpresented.Take();
         return;
     }
-    for (const TRect& rect : FUnpresented.Take()) {
+    const std::vector<TRect> unpresented = FUnpresented.Take();
+    if (unpresented.empty()) return;
+    for (const TRect& rect : unpresented)
         FSurface.Present(FHandle, FGc, rect);
-        FPresented = true;
-    }
+    FPresented = true;
+    XFlush(FConnection.Handle());
+    FEvents.Presented();
 }
 
 std::optional<TPoint> X11Window::ClientOriginOnScreen() const {
