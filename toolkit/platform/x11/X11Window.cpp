@@ -392,8 +392,8 @@ void X11Window::Refresh() {
     if (unpresented.empty()) return;
     for (const TRect& rect : unpresented)
         FSurface.Present(FHandle, FGc, rect);
-    FPresented = true;
     XFlush(FConnection.Handle());
+    FPresented = true;
     FEvents.Presented();
 }
 
