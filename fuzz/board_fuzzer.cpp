@@ -1,15 +1,15 @@
-// A description read and built into each edition's board window, as the program does at start:
-// any bytes must give a board or one error, never a crash, a leak or undefined behaviour.
+// A description read and built into each edition's board window, on the programs' own path (the
+// form read, then fitted to the screen, whose size check comes there, and the catch around it
+// all): any bytes must give a board or one error, never a crash, a leak or undefined behaviour.
 
 #include "board/a/unit1.h"
 #include "board/b/unit1.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/platform/offscreen/OffscreenBackend.h"
-#include "toolkit/streaming/BinaryReader.h"
-#include "toolkit/streaming/FormBuilder.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <span>
 
 namespace {
@@ -18,18 +18,12 @@ template <typename Form>
 void Build(std::span<const std::uint8_t> bytes, const TLibraryProfile& profile) {
     TApplication application(profile);
     application.SetBackend(std::make_unique<Platform::Offscreen::OffscreenBackend>());
-    auto record = Streaming::ReadStream(bytes, profile.Dialect);
-    if (!record) return;
-    auto* form = new Form(&application);
-    auto built = Streaming::BuildComponents(
-        record.Value(), *form,
-        {.SourceDialect = profile.Dialect, .Classes = &application.Classes()});
-    if (!built) return;
-    for (TComponent* component : built.Value())
-        component->SetLoading(false);
-    for (TComponent* component : built.Value())
-        component->Loaded();
-    form->Show();
+    try {
+        auto* form = new Form(&application);
+        if (form->ReadDescriptionFrom(bytes) && form->FitToScreen()) form->Show();
+    } catch (const std::bad_alloc&) {
+        // The programs end with one line here.
+    }
 }
 
 } // namespace

@@ -37,6 +37,8 @@ TEST_PACKAGES+=(
     python3-pyatspi
     python3-dbus
 )
+# A font without Cyrillic, for the board's report of text no installed font can draw.
+TEST_PACKAGES+=(fonts-urw-base35)
 # The Linux programs for 64-bit ARM (the preset linux-arm64): the cross compiler, the build's
 # libraries and the tests' for arm64, installed beside the host's, and qemu's user mode to run
 # what it builds.

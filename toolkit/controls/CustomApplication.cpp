@@ -7,6 +7,8 @@ FB_CLASS_INFO(TCustomApplication, TComponent)
 
 TCustomApplication::TCustomApplication(const TLibraryProfile& profile)
     : TComponent(nullptr), FProfile(profile) {
+    // Before the first thread, file or connection: none of them may become stderr.
+    Platform::OpenClosedStandardDescriptors();
     for (const TGraphicClass* graphicClass : profile.PictureClasses)
         FPictureClasses.Add(*graphicClass);
 }

@@ -134,7 +134,11 @@ Result<void, TFormError> TCustomForm::ReadDescription() {
         message.replace(message.find("%s"), 2, info.Name);
         return TFormError{.Kind = TFormErrorKind::MissingDescription, .Missing = message};
     }
-    auto record = Streaming::ReadStream(*bytes, Profile().Dialect);
+    return ReadDescriptionFrom(*bytes);
+}
+
+Result<void, TFormError> TCustomForm::ReadDescriptionFrom(std::span<const std::uint8_t> bytes) {
+    auto record = Streaming::ReadStream(bytes, Profile().Dialect);
     if (!record) return TFormError{.Stream = std::move(record).Error()};
     auto built = Streaming::BuildComponents(
         record.Value(), *this,

@@ -12,7 +12,9 @@
 #include "toolkit/objects/Scaling.h"
 #include "toolkit/platform/Platform.h"
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 struct TResourceModule;
@@ -48,6 +50,8 @@ public:
     // case, and builds the form from it, laid out as designed. It needs no window system: the
     // pictures' decodes start as the reading reaches each one's data.
     Result<void, TFormError> ReadDescription();
+    // Builds the form from a description's bytes, as ReadDescription builds it from the class's.
+    Result<void, TFormError> ReadDescriptionFrom(std::span<const std::uint8_t> bytes);
     // After reading: aligned controls take their places.
     void Loaded() override;
     // Once the window system is connected: the layout is scaled to the monitor where the library

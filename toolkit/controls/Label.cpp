@@ -116,6 +116,9 @@ void TLabel::AdjustBounds() {
 const Text::Font& TLabel::FontToUse() const {
     const Text::Font& font = Font().TextFont();
     if (const std::string failure = Font().TakeFailure(); !failure.empty()) HandleError(failure);
+    // Found while the text was last measured or drawn, which comes before every paint.
+    if (const std::string missing = Platform::TakeUndrawableTextReport(); !missing.empty())
+        HandleError(missing);
     return font;
 }
 

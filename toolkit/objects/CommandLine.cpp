@@ -1,6 +1,7 @@
 #include "toolkit/objects/CommandLine.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,12 +21,17 @@ void AnswerHelpOrVersion(std::string_view program, std::string_view usage,
     }
 }
 
-void Answer(std::string_view program, std::string_view text) {
+bool WriteOut(std::string_view program, std::string_view text) {
     const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
     // A full disk shows only when the buffer goes out, so the flush is part of the write.
-    if (written && std::fflush(stdout) == 0) std::exit(EXIT_SUCCESS);
+    if (written && std::fflush(stdout) == 0) return true;
     std::fprintf(stderr, "%.*s: write error: %s\n", static_cast<int>(program.size()),
                  program.data(), std::strerror(errno));
+    return false;
+}
+
+void Answer(std::string_view program, std::string_view text) {
+    if (WriteOut(program, text)) std::exit(EXIT_SUCCESS);
     std::_Exit(EXIT_FAILURE); // stdout's buffer would fail again at exit
 }
 
@@ -34,6 +40,14 @@ void Refuse(std::string_view program, std::string_view problem) {
     std::fprintf(stderr, "%s: %.*s\nTry '%s --help' for more information.\n", name.c_str(),
                  static_cast<int>(problem.size()), problem.data(), name.c_str());
     std::exit(2);
+}
+
+std::optional<int> IntegerIn(std::string_view text, int low, int high) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        return std::nullopt;
+    return value;
 }
 
 std::string Unexpected(std::string_view argument) {

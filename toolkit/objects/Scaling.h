@@ -6,6 +6,8 @@ namespace Scaling {
 
 // A screen's DPI at scale 1, and the DPI layouts are designed at unless they say otherwise.
 inline constexpr int DefaultDpi = 96;
+// The largest DPI a program takes from its desktop: past it a value is a typo, not a monitor.
+inline constexpr int MaxDpi = 960;
 
 // As the Windows function: a * b / c rounded half away from zero; -1 when c is 0.
 constexpr int MulDiv(int a, int b, int c) {

@@ -222,6 +222,11 @@ std::unique_lock<std::mutex> LockFonts();
 // OpenFontFace meanwhile waits for it. On a worker it overlaps the program's other start-up work.
 void WarmUpFonts();
 
+// What the fonts could not draw, told once per process: the first character that no installed
+// font has, with the face that was wanted for it; empty otherwise, and always on Windows, whose
+// fonts draw a box for it.
+std::string TakeUndrawableTextReport();
+
 // --- The JPEG decoder -----------------------------------------------------------------------
 
 // Decodes a whole JPEG file, refusing a picture that claims more pixels than allowed before any
@@ -263,6 +268,12 @@ std::string ProgramPath();
 // The arguments the program was started with, after its own name. Empty on Windows, where the
 // programs ignore their command line.
 std::vector<std::string> CommandLineArguments();
+
+// Opens on the null device each of descriptors 0 to 2 that the program was started without, so
+// that the first file, socket or connection cannot become one, nor a library's diagnostic meant
+// for stderr reach it. Each is opened for the other direction than its own, so that using it
+// fails as using a closed one did. Called before anything else opens a descriptor.
+void OpenClosedStandardDescriptors();
 
 // --- Worker threads -------------------------------------------------------------------------
 

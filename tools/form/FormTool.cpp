@@ -8,8 +8,8 @@
 // compiling and for --reference, which names a file to write as such a reference.
 //
 // An error prints one line, "file:line:column: message" for text and "file: message" for
-// binary input, and exits with 1; OUT is written only on success. A command line it does not
-// take is refused with status 2, naming what is wrong.
+// binary input, and exits with 1; OUT is written only on success, and never over IN. A command
+// line it does not take is refused with status 2, naming what is wrong.
 
 #include "toolkit/converter/BinaryWriter.h"
 #include "toolkit/converter/FormFile.h"
@@ -18,7 +18,8 @@
 #include "toolkit/converter/TextWriter.h"
 #include "toolkit/objects/CommandLine.h"
 #include "toolkit/objects/Unicode.h"
-#include "tools/form/CheckedFiles.h"
+#include "toolkit/platform/Platform.h"
+#include "tools/files/CheckedFiles.h"
 
 #include <algorithm>
 #include <iostream>
@@ -53,7 +54,7 @@ constexpr const char* Usage =
     "\n"
     "Decompile reads a raw stream or a form file. Files that the text names are found\n"
     "beside IN.txt, and --reference files beside OUT.txt. An error is one line and\n"
-    "status 1; OUT is written only on success.\n";
+    "status 1; OUT is written only on success, and must not be IN.\n";
 
 // The options, or the one problem with them that the refusal names.
 Result<Options, std::string> ParseArguments(int argc, char** argv) {
@@ -110,7 +111,7 @@ int Fail(const std::string& line) {
 }
 
 int Write(const std::string& path, std::string_view contents) {
-    auto written = FormTool::WriteWholeFile(path, contents);
+    auto written = ToolFiles::WriteWholeFile(path, contents);
     if (!written) return Fail(path + ": cannot write: " + written.Error().Reason);
     return 0;
 }
@@ -118,8 +119,8 @@ int Write(const std::string& path, std::string_view contents) {
 int Compile(const Options& options, const std::string& text) {
     const std::string folder = FolderOf(options.Input);
     const FileReader reader = [&](std::string_view path) -> Result<std::string, FileReadError> {
-        auto file = FormTool::ReadWholeFile(path.starts_with('/') ? std::string(path)
-                                                                  : folder + std::string(path));
+        auto file = ToolFiles::ReadWholeFile(path.starts_with('/') ? std::string(path)
+                                                                   : folder + std::string(path));
         if (!file) return FileReadError{std::move(file).Error().Reason};
         return std::move(file).Value();
     };
@@ -208,7 +209,7 @@ int Decompile(const Options& options, const std::string& bytes) {
     if (!tree) return Fail(options.Input + ": " + tree.Error().Message());
     std::vector<FileReference> references;
     for (const std::string& path : options.References) {
-        auto file = FormTool::ReadWholeFile(FolderOf(options.Output) + path);
+        auto file = ToolFiles::ReadWholeFile(FolderOf(options.Output) + path);
         if (!file) return Fail(path + ": cannot read: " + file.Error().Reason);
         references.push_back({path, std::move(file).Value()});
     }
@@ -226,10 +227,15 @@ int Decompile(const Options& options, const std::string& bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
+    Platform::OpenClosedStandardDescriptors();
     CommandLine::AnswerHelpOrVersion(Program, Usage, {argv + 1, argv + argc});
     auto options = ParseArguments(argc, argv);
     if (!options) CommandLine::Refuse(Program, options.Error());
-    auto input = FormTool::ReadWholeFile(options.Value().Input);
+    // However spelt: a link, "./IN" or a hard link would otherwise have the input replaced.
+    if (ToolFiles::SameFile(options.Value().Input, options.Value().Output))
+        return Fail(options.Value().Output + ": is the same file as the input " +
+                    options.Value().Input);
+    auto input = ToolFiles::ReadWholeFile(options.Value().Input);
     if (!input) return Fail(options.Value().Input + ": cannot read: " + input.Error().Reason);
     return options.Value().Compile ? Compile(options.Value(), input.Value())
                                    : Decompile(options.Value(), input.Value());

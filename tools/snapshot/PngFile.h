@@ -4,5 +4,5 @@
 
 #include <string>
 
-// Writes an opaque bitmap as an 8-bit RGB PNG; false (with a message on stderr) on failure.
-bool WritePng(const Raster::Bitmap& bitmap, const std::string& path);
+// An opaque bitmap as the bytes of an 8-bit RGB PNG file.
+std::string EncodePng(const Raster::Bitmap& bitmap);

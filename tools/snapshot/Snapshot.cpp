@@ -8,14 +8,18 @@
 #include "board/b/unit1.h"
 #include "toolkit/controls/Application.h"
 #include "toolkit/objects/CommandLine.h"
+#include "toolkit/objects/Scaling.h"
+#include "toolkit/platform/Platform.h"
 #include "toolkit/platform/offscreen/OffscreenBackend.h"
+#include "tools/files/CheckedFiles.h"
 #include "tools/snapshot/PngFile.h"
 
+#include <climits>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -64,7 +68,7 @@ constexpr const char* Usage =
     "\n"
     "      --edition a|b       the board to render (a)\n"
     "      --size WxH          the client size in pixels, up to 32767 a side (the board's)\n"
-    "      --dpi N             the screen's DPI (96)\n"
+    "      --dpi N             the screen's DPI, 1 to 960 (96)\n"
     "      --no-visual-styles  render as without the desktop's visual styles\n"
     "      --click X,Y         click at X,Y in the client area; repeatable\n"
     "      --key KEY           type KEY in the window: tab, shift+tab, left, right, up, down,\n"
@@ -73,10 +77,15 @@ constexpr const char* Usage =
     "      --help              display this help and exit\n"
     "      --version           output version information and exit\n";
 
-bool ParsePair(const char* text, char separator, int& first, int& second) {
-    char tail = 0;
-    const char format[] = {'%', 'd', separator, '%', 'd', '%', 'c', 0};
-    return std::sscanf(text, format, &first, &second, &tail) == 2;
+// "AxB" with `separator` between two numbers, each in [low, high].
+std::optional<std::pair<int, int>> ParsePair(std::string_view text, char separator, int low,
+                                             int high) {
+    const std::size_t at = text.find(separator);
+    if (at == std::string_view::npos) return std::nullopt;
+    const auto first = CommandLine::IntegerIn(text.substr(0, at), low, high);
+    const auto second = CommandLine::IntegerIn(text.substr(at + 1), low, high);
+    if (!first || !second) return std::nullopt;
+    return std::pair{*first, *second};
 }
 
 // The options, or the one problem with them that the refusal names.
@@ -92,26 +101,31 @@ Result<Options, std::string> Parse(int argc, char** argv) {
             flag != "--key" && flag != "--out")
             return CommandLine::Unexpected(flag);
         if (i + 1 >= argc) return "option '" + flag + "' requires an argument";
-        const char* value = argv[++i];
-        int a = 0, b = 0;
-        if (flag == "--edition" && (!std::strcmp(value, "a") || !std::strcmp(value, "b")))
+        const std::string value = argv[++i];
+        if (flag == "--edition" && (value == "a" || value == "b")) {
             options.Edition = value[0];
-        else if (flag == "--size" && ParsePair(value, 'x', a, b) && a > 0 && b > 0 &&
-                 a <= Raster::MaxBitmapSide && b <= Raster::MaxBitmapSide)
-            options.Size = TSize{a, b};
-        else if (flag == "--dpi" && std::sscanf(value, "%d", &a) == 1 && a > 0)
-            options.Dpi = a;
-        else if (flag == "--click" && ParsePair(value, ',', a, b))
-            options.Input.emplace_back(TPoint{a, b});
-        else if (const auto stroke = flag == "--key" ? KeystrokeNamed(value) : std::nullopt)
+        } else if (flag == "--size") {
+            const auto size = ParsePair(value, 'x', 1, Raster::MaxBitmapSide);
+            if (!size)
+                return "invalid size '" + value + "' (WxH, up to " +
+                       std::to_string(Raster::MaxBitmapSide) + " a side)";
+            options.Size = TSize{size->first, size->second};
+        } else if (flag == "--dpi") {
+            const auto dpi = CommandLine::IntegerIn(value, 1, Scaling::MaxDpi);
+            if (!dpi)
+                return "invalid DPI '" + value + "' (1 to " + std::to_string(Scaling::MaxDpi) + ")";
+            options.Dpi = *dpi;
+        } else if (flag == "--click") {
+            const auto at = ParsePair(value, ',', INT_MIN, INT_MAX);
+            if (!at) return "invalid value '" + value + "' for " + flag;
+            options.Input.emplace_back(TPoint{at->first, at->second});
+        } else if (const auto stroke = flag == "--key" ? KeystrokeNamed(value) : std::nullopt) {
             options.Input.emplace_back(*stroke);
-        else if (flag == "--out")
+        } else if (flag == "--out") {
             options.Out = value;
-        else if (flag == "--size")
-            return "invalid size '" + std::string(value) + "' (WxH, up to " +
-                   std::to_string(Raster::MaxBitmapSide) + " a side)";
-        else
-            return "invalid value '" + std::string(value) + "' for " + flag;
+        } else {
+            return "invalid value '" + value + "' for " + flag;
+        }
     }
     return options;
 }
@@ -126,6 +140,7 @@ Result<TLabel*, TFormError> CreateBoard(TApplication& application) {
 } // namespace
 
 int main(int argc, char** argv) {
+    Platform::OpenClosedStandardDescriptors();
     CommandLine::AnswerHelpOrVersion(Program, Usage, {argv + 1, argv + argc});
     const auto parsed = Parse(argc, argv);
     if (!parsed) CommandLine::Refuse(Program, parsed.Error());
@@ -161,13 +176,28 @@ int main(int argc, char** argv) {
     }
     const Platform::Offscreen::OffscreenWindow& window = *shown;
 
-    if (!options.Out.empty() && !WritePng(window.Surface(), options.Out)) return 1;
+    if (!options.Out.empty()) {
+        std::string png;
+        try {
+            png = EncodePng(window.Surface());
+        } catch (const std::bad_alloc& error) {
+            std::fprintf(stderr, "%s\n", Raster::OutOfMemory(error).c_str());
+            return 1;
+        }
+        if (auto written = ToolFiles::WriteWholeFile(options.Out, png); !written) {
+            std::fprintf(stderr, "%s: cannot write: %s\n", options.Out.c_str(),
+                         written.Error().Reason.c_str());
+            return 1;
+        }
+    }
     // A label that draws nothing keeps its size unmeasured in the window; what is printed is the
     // size it has once measured.
     label.Value()->SettleSize({});
     const TRect& r = label.Value()->BoundsRect();
-    std::printf("caption: %s\nlabel: %d,%d %dx%d\nclient: %dx%d\n",
-                label.Value()->Caption().ToUtf8().c_str(), r.Left, r.Top, r.Width(), r.Height(),
-                window.Surface().Width(), window.Surface().Height());
-    return 0;
+    const std::string report = "caption: " + label.Value()->Caption().ToUtf8() +
+                               "\nlabel: " + std::to_string(r.Left) + "," + std::to_string(r.Top) +
+                               " " + std::to_string(r.Width()) + "x" + std::to_string(r.Height()) +
+                               "\nclient: " + std::to_string(window.Surface().Width()) + "x" +
+                               std::to_string(window.Surface().Height()) + "\n";
+    return CommandLine::WriteOut(Program, report) ? 0 : 1;
 }

@@ -1,12 +1,30 @@
 #include "toolkit/platform/linux/FaceChain.h"
 
+#include "toolkit/objects/Unicode.h"
+#include "toolkit/platform/Platform.h"
 #include "toolkit/platform/linux/FontLibrary.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace Platform {
 
 namespace {
+
+// The first report of a character no face has; the font lock guards it, as it guards the faces.
+std::string UndrawableReport;
+bool UndrawableSeen = false;
+
+// Blanks and control characters draw nothing in any font: their absence shows nothing missing.
+bool DrawsSomething(char32_t c) {
+    return c > U' ' && c != 0x7F && c != 0xA0 && !(c >= 0x80 && c < 0xA0);
+}
+
+std::string CodePoint(char32_t c) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(c));
+    return hex;
+}
 
 struct OpenedPrimary {
     std::unique_ptr<SizedFace> Face;
@@ -45,14 +63,14 @@ Result<std::unique_ptr<FaceChain>, FontError> FaceChain::Open(const FontRequest&
         return FontError{primary.Error().Kind, "no installed font can be used for \"" +
                                                    request.Face + "\": " + primary.Error().Message};
     OpenedPrimary opened = std::move(primary).Value();
-    return std::unique_ptr<FaceChain>(
-        new FaceChain(std::move(query), std::move(opened.Face), opened.Line, monochrome));
+    return std::unique_ptr<FaceChain>(new FaceChain(
+        request.Face, std::move(query), std::move(opened.Face), opened.Line, monochrome));
 }
 
-FaceChain::FaceChain(FontQuery query, std::unique_ptr<SizedFace> primary, LineMetrics line,
-                     bool monochrome)
-    : FQuery(std::move(query)), FPrimary(std::move(primary)), FLine(line), FMonochrome(monochrome) {
-}
+FaceChain::FaceChain(std::string wanted, FontQuery query, std::unique_ptr<SizedFace> primary,
+                     LineMetrics line, bool monochrome)
+    : FWanted(std::move(wanted)), FQuery(std::move(query)), FPrimary(std::move(primary)),
+      FLine(line), FMonochrome(monochrome) {}
 
 SizedFace& FaceChain::FaceFor(char32_t c) {
     if (FPrimary->Covers(c)) return *FPrimary;
@@ -65,6 +83,13 @@ SizedFace& FaceChain::FaceFor(char32_t c) {
             face = fallback;
             break;
         }
+    }
+    if (face == FPrimary.get() && DrawsSomething(c) && !std::exchange(UndrawableSeen, true)) {
+        std::string character;
+        Unicode::AppendUtf8(character, c);
+        UndrawableReport = "no installed font can draw " + CodePoint(c) + " '" + character +
+                           "' (wanted \"" + Unicode::ForMessage(FWanted) + "\", matched \"" +
+                           FPrimary->Source().Family + "\"): text is missing";
     }
     FChosen.emplace(c, face);
     return *face;
@@ -82,6 +107,11 @@ SizedFace* FaceChain::OpenFallback(const FontQuery::Candidate& candidate) {
     }
     FOpened.emplace(&candidate, face);
     return face;
+}
+
+std::string TakeUndrawableTextReport() {
+    const auto lock = LockFonts();
+    return std::exchange(UndrawableReport, {});
 }
 
 } // namespace Platform

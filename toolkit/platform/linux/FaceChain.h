@@ -7,6 +7,7 @@
 #include "toolkit/platform/linux/SizedFace.h"
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -20,14 +21,16 @@ public:
     SizedFace& Primary() { return *FPrimary; }
     const SizedFace& Primary() const { return *FPrimary; }
     const LineMetrics& Line() const { return FLine; }
-    // The face to draw `c` with: the primary one when it covers `c` or when no face does.
+    // The face to draw `c` with: the primary one when it covers `c` or when no face does, which
+    // TakeUndrawableTextReport tells.
     SizedFace& FaceFor(char32_t c);
 
 private:
-    FaceChain(FontQuery query, std::unique_ptr<SizedFace> primary, LineMetrics line,
-              bool monochrome);
+    FaceChain(std::string wanted, FontQuery query, std::unique_ptr<SizedFace> primary,
+              LineMetrics line, bool monochrome);
     SizedFace* OpenFallback(const FontQuery::Candidate& candidate);
 
+    std::string FWanted; // the face asked for, for the report of what none has
     FontQuery FQuery;
     std::unique_ptr<SizedFace> FPrimary;
     LineMetrics FLine;

@@ -6,12 +6,16 @@
 #include "toolkit/raster/Bitmap.h"
 
 #include <cstddef>
+#include <cstdint>
 
 struct wl_buffer;
 struct wl_shm;
 struct wl_buffer_listener;
 
 namespace Platform::Wayland {
+
+// wl_shm takes a pool's size as a signed 32-bit number of bytes.
+inline constexpr std::size_t MaxPoolBytes = INT32_MAX;
 
 class ShmBuffer {
 public:
@@ -20,8 +24,13 @@ public:
     ShmBuffer(const ShmBuffer&) = delete;
     ShmBuffer& operator=(const ShmBuffer&) = delete;
 
-    // Makes the buffer `size` large, all of it stale; false when the memory cannot be had.
+    // Makes the buffer `size` large, all of it stale, in the memory it has where that fits;
+    // false when the memory cannot be had or wl_shm cannot address it (past MaxPoolBytes).
     bool Resize(wl_shm* shm, TSize size);
+    // Whether it holds much more memory than a buffer of `size` keeps, and so should give it back.
+    bool HoldsTooMuchFor(TSize size) const;
+    // Gives the buffer and its memory back; it is made again on the next Resize.
+    void Release();
     // Takes the pixels of a buffer of the same size, and with them what of them is stale.
     void CopyFrom(const ShmBuffer& other);
     TSize Size() const { return FPixels.Size(); }
@@ -36,13 +45,16 @@ public:
     const DamageRegion& Stale() const { return FStale; }
 
 private:
-    void Destroy();
+    bool Allocate(std::size_t capacity);
+    void DestroyBuffer();
 
     static const wl_buffer_listener Listener;
 
     wl_buffer* FBuffer = nullptr;
+    int FFd = -1; // the memory's, for the pool of each new size
     void* FMemory = nullptr;
-    std::size_t FBytes = 0;
+    std::size_t FCapacity = 0; // mapped
+    std::size_t FBytes = 0;    // of them, the buffer's
     Raster::Bitmap FPixels;
     DamageRegion FStale;
     bool FBusy = false;

@@ -8,7 +8,9 @@
 //    pointer goes, so capture needs nothing of ours;
 //  - for windows that follow the monitor's scale: the largest scale of the outputs the surface
 //    is on (integer buffer scale), or the compositor's fractional scale through the viewport,
-//    reported as DPI 96 x scale; other windows stay at scale 1 and the compositor enlarges them;
+//    reported as DPI 96 x scale, but never past the largest whole scale whose buffer a wl_shm
+//    pool can hold, the compositor enlarging the rest; other windows stay at scale 1 and the
+//    compositor enlarges them;
 //  - the keys of Platform::Key and the keyboard focus (wl_keyboard, its keymap read with
 //    libxkbcommon), a held key repeated by the client as the compositor says;
 //  - close by the compositor.

@@ -207,9 +207,13 @@ void Display::Lost() const {
     const wl_interface* interface = nullptr;
     std::uint32_t id = 0;
     const std::uint32_t code = wl_display_get_protocol_error(FDisplay, &interface, &id);
-    if (error == EPROTO && interface) {
-        EndWithErrorLine("Wayland protocol error " + std::to_string(code) + " on " +
-                         interface->name + "@" + std::to_string(id) + " from display " + FName);
+    // The object may be gone by the time the error comes (a pool destroyed once its buffer is
+    // made): the error is the compositor's all the same, not a lost connection.
+    if (error == EPROTO) {
+        const std::string object =
+            interface ? std::string(" on ") + interface->name + "@" + std::to_string(id) : "";
+        EndWithErrorLine("Wayland protocol error " + std::to_string(code) + object +
+                         " from display " + FName);
     }
     EndWithErrorLine("lost the connection to Wayland display " + FName);
 }

@@ -118,6 +118,15 @@ void WaylandWindow::CommitRequested() {
     wl_surface_commit(FSurface);
 }
 
+// A scale whose buffer wl_shm cannot address gives way to the largest whole one that it can: the
+// compositor enlarges the rest, as it does at a fractional scale without the viewport.
+double WaylandWindow::FittingScale() const {
+    const double wanted = WantedScale();
+    const double pixels = static_cast<double>(FLogical.Width) * FLogical.Height;
+    const double largest = std::sqrt(static_cast<double>(MaxPoolBytes) / 4 / pixels);
+    return wanted <= largest ? wanted : std::max(1.0, std::floor(largest));
+}
+
 double WaylandWindow::WantedScale() const {
     if (!FFollowsScale) return 1;
     if (FPreferredScale > 0) return FPreferredScale;
@@ -131,7 +140,7 @@ double WaylandWindow::WantedScale() const {
 // A new scale is a new DPI for the program: it lays itself out again for the pixels that the
 // window's unchanged logical size now has.
 void WaylandWindow::FollowScale() {
-    const double scale = WantedScale();
+    const double scale = FittingScale();
     if (scale == FScale) return;
     FScale = scale;
     Invalidate(PixelBounds());
@@ -165,6 +174,11 @@ ShmBuffer* WaylandWindow::FreeBuffer() {
 }
 
 void WaylandWindow::Refresh() {
+    // Memory follows the window down: a buffer not on the screen that holds far more than the
+    // window now needs gives it back, rather than wait to be painted again.
+    for (ShmBuffer& buffer : FBuffers)
+        if (&buffer != FLastPresented && !buffer.Busy() && buffer.HoldsTooMuchFor(PixelSize()))
+            buffer.Release();
     if (!FConfigured) return;
     // A compositor applies an acknowledged configure with the next commit, and may wait for one
     // before it shows the window at all (sway holds a floating window back for 200 ms): where
@@ -179,6 +193,8 @@ void WaylandWindow::Refresh() {
     // Until the compositor has drawn the last frame, later changes wait and merge; but not the
     // answer to a configure, which the compositor may wait for before it draws anything.
     if (FFrame && !FConfigureUnanswered) return;
+    // Here, outside the program's own calls: a size it set may have made its scale too large.
+    FollowScale();
     ShmBuffer* buffer = FreeBuffer();
     if (!buffer) return;
     const TSize size = PixelSize();

@@ -71,6 +71,8 @@ private:
 
     // The scale the window's pixels should have now: 1 for a window that does not follow it.
     double WantedScale() const;
+    // The wanted scale, or less where a buffer at it would be too large to share.
+    double FittingScale() const;
     void FollowScale();
     void SetLogicalSize(TSize logical);
     TSize PixelSize() const;

@@ -191,4 +191,8 @@ Result<std::unique_ptr<FontFace>, FontError> OpenFontFace(const FontRequest& req
     return std::unique_ptr<FontFace>(std::make_unique<GdiFace>(font, dc));
 }
 
+std::string TakeUndrawableTextReport() {
+    return {};
+}
+
 } // namespace Platform

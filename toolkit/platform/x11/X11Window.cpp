@@ -266,6 +266,9 @@ void X11Window::HandleEvent(const XEvent& event) {
                                            event.xexpose.height));
         break;
     case ConfigureNotify: {
+        // One sent by a client (the window manager's, after a move) tells a position at most, as
+        // the ICCCM says, and anyone may send one: only the server's own tells the size.
+        if (event.xconfigure.send_event) break;
         const TSize size{event.xconfigure.width, event.xconfigure.height};
         if (size == FClientSize) break;
         FClientSize = size;
@@ -307,7 +310,9 @@ void X11Window::HandleEvent(const XEvent& event) {
             FEvents.MouseMove({event.xmotion.x, event.xmotion.y});
         break;
     case ClientMessage:
-        if (event.xclient.message_type == FConnection.Names().WmProtocols) {
+        // The ICCCM's protocol messages are in 32-bit words; anything else only looks like one.
+        if (event.xclient.message_type == FConnection.Names().WmProtocols &&
+            event.xclient.format == 32) {
             const auto protocol = static_cast<Atom>(event.xclient.data.l[0]);
             if (protocol == FConnection.Names().WmDeleteWindow) FEvents.CloseRequested();
             if (protocol == FConnection.Names().NetWmPing) AnswerPing(event.xclient);

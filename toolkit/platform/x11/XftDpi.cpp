@@ -1,5 +1,7 @@
 #include "toolkit/platform/x11/XftDpi.h"
 
+#include "toolkit/objects/Scaling.h"
+
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -13,7 +15,7 @@ namespace {
 
 // A value past these is a typo, not a monitor; scaling a layout by it would only exhaust memory.
 constexpr double MinDpi = 24;
-constexpr double MaxDpi = 960;
+constexpr double MaxDpi = Scaling::MaxDpi;
 
 std::optional<int> ParseDpiValue(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))

@@ -1,13 +1,14 @@
-#include "tools/form/CheckedFiles.h"
+#include "tools/files/CheckedFiles.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace FormTool {
+namespace ToolFiles {
 
 namespace {
 
@@ -55,6 +56,39 @@ Result<void, FileError> WriteAndClose(Descriptor& file, std::string_view content
     return {};
 }
 
+// The mode a file created now gets: the usual 0666 less the umask, which can only be read by
+// setting it.
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// The file itself where `path` is a link to one, so that the link stays and its file changes.
+std::string Resolved(const std::string& path) {
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+Result<void, FileError> ReplaceRegularFile(const std::string& path, std::string_view contents,
+                                           mode_t mode) {
+    // mkostemp creates with O_CREAT | O_EXCL: a name taken, by a link or anything else, is never
+    // opened but passed over for another.
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+    std::string temporary = path.substr(0, nameAt) + "." + path.substr(nameAt) + ".XXXXXX";
+    Descriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (file.Get() < 0) return Reason();
+    Result<void, FileError> written;
+    if (::fchmod(file.Get(), mode) != 0)
+        written = Reason();
+    else
+        written = WriteAndClose(file, contents, true);
+    if (written && ::rename(temporary.c_str(), path.c_str()) != 0) written = Reason();
+    if (!written) ::unlink(temporary.c_str());
+    return written;
+}
+
 } // namespace
 
 Result<std::string, FileError> ReadWholeFile(const std::string& path) {
@@ -80,21 +114,24 @@ Result<std::string, FileError> ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
-Result<void, FileError> WriteWholeFile(const std::string& path, std::string_view contents) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        if (S_ISDIR(status.st_mode)) return FileError{"is a directory"};
-        Descriptor file(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
-        if (file.Get() < 0) return Reason();
-        return WriteAndClose(file, contents, false);
-    }
-    const std::string temporary = path + ".tmp";
-    Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (file.Get() < 0) return Reason();
-    auto written = WriteAndClose(file, contents, true);
-    if (written && ::rename(temporary.c_str(), path.c_str()) != 0) written = Reason();
-    if (!written) ::unlink(temporary.c_str());
-    return written;
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {
+    }, second{};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-} // namespace FormTool
+Result<void, FileError> WriteWholeFile(const std::string& path, std::string_view contents) {
+    const std::string target = Resolved(path);
+    struct stat status {};
+    if (::stat(target.c_str(), &status) != 0)
+        return ReplaceRegularFile(target, contents, NewFileMode());
+    if (S_ISREG(status.st_mode))
+        return ReplaceRegularFile(target, contents, status.st_mode & 07777);
+    if (S_ISDIR(status.st_mode)) return FileError{"is a directory"};
+    Descriptor file(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+    if (file.Get() < 0) return Reason();
+    return WriteAndClose(file, contents, false);
+}
+
+} // namespace ToolFiles
