@@ -3,10 +3,11 @@
 # its wrap both ways, Shift+Tab and the arrows, the first forward and the first backward key,
 # Enter and Space each giving a picture's text (the one a click on it gives), a held Enter and a
 # held Space, and the cue: there after the first key, gone while another window has the keyboard.
-# What the window shows is read as digests of regions: the label's line, and each picture, whose
+# What the window shows is read as digests of regions: the label's band, and each picture, whose
 # digest differs from the one it had before any key exactly while the cue is drawn on it.
 #
-# Sourced by a script that calls kb_board EDITION, starts its session and defines these functions:
+# Sourced by a script that calls edition_facts EDITION (tests/e2e/editions.sh), starts its session
+# at 96 DPI, and defines these functions:
 #   kb_start          starts the board and waits for its window
 #   kb_stop           closes it
 #   kb_capture FILE   writes the client area as a binary PPM
@@ -20,32 +21,14 @@
 
 KB_DIGESTS=$(dirname "${BASH_SOURCE[0]}")/region_digests.py
 
-# The edition's window `caption`, and its regions at 96 DPI in client pixels: `picture` (2..6 ->
-# "X Y WIDTH HEIGHT") and `band`, the label's line above the pictures.
-declare -A picture
-kb_board() {
-    case $1 in
-    a)
-        caption="Тут ви можете позначити автора"
-        picture=([2]="296 72 57 57" [3]="128 208 65 65" [4]="312 352 65 105" [5]="152 72 65 57"
-            [6]="144 328 73 81")
-        band="0 0 518 70"
-        ;;
-    b)
-        caption="Ваше прізіище, ім'я та клас"
-        picture=([2]="125 63 42 47" [3]="246 48 46 62" [4]="125 169 69 59" [5]="216 162 48 63"
-            [6]="160 263 62 66")
-        band="0 0 425 47"
-        ;;
-    *) return 1 ;;
-    esac
-}
+# Each edition's caption, client size, label and pictures (edition_facts).
+source "$(dirname "${BASH_SOURCE[0]}")/e2e/editions.sh"
 
 # "LABEL D2 D3 D4 D5 D6" as the window shows it now.
 kb_digests() {
     kb_capture "$KB_DIR/screen.ppm" &&
-        python3 "$KB_DIGESTS" "$KB_DIR/screen.ppm" "$band" "${picture[2]}" "${picture[3]}" \
-            "${picture[4]}" "${picture[5]}" "${picture[6]}"
+        python3 "$KB_DIGESTS" "$KB_DIR/screen.ppm" "0 ${label[1]} ${client[0]} $band" \
+            "${picture[2]}" "${picture[3]}" "${picture[4]}" "${picture[5]}" "${picture[6]}"
 }
 # The pictures a cue is drawn on now, e.g. "3"; none: "".
 kb_cued() {
@@ -81,7 +64,7 @@ kb_moves() { # KEY EXPECTED-PICTURE WHAT
 
 keyboard_table() {
     KB_DIR=$1
-    local n key name label shown
+    local n key name seen shown hold during held
     declare -A text
 
     # The first run: forward from nothing focused, every picture's text from its key.
@@ -94,10 +77,10 @@ keyboard_table() {
         key=Return name=Enter
         ((n % 2)) && key=space name=Space
         kb_key "$key"
-        label=$(kb_label_changed_from "$shown")
-        check "$name on Image$n shows a new text" differs "$shown" "$label"
-        text[$n]=$label
-        shown=$label
+        seen=$(kb_label_changed_from "$shown")
+        check "$name on Image$n shows a new text" differs "$shown" "$seen"
+        text[$n]=$seen
+        shown=$seen
     done
     kb_moves Tab 2 "Tab wraps from Image6 to Image2"
     kb_moves shift+Tab 6 "Shift+Tab wraps from Image2 to Image6"
@@ -119,14 +102,21 @@ keyboard_table() {
     check "a held Enter on Image2 shows its text" eventually "${text[2]}" kb_label
     wait "$KB_HOLD_PID"
     check "after the held Enter, Image2 keeps the focus" eventually 2 kb_cued
-    kb_moves Tab 3 "Tab moves on to Image3"
-    # Read while the key is held and repeating, which the hold still running after it proves.
-    kb_hold space 2500
-    sleep 1.2
-    label=$(kb_label)
-    check "the window was read while Space was held" kill -0 "$KB_HOLD_PID"
-    check "a held Space acts not while it is held, repeating" equals "${text[2]}" "$label"
-    wait "$KB_HOLD_PID"
+    # Read while the key is held and repeating, which the hold still running after it proves; on
+    # a machine too loaded for that, again with a longer hold, from the same start.
+    held=0
+    for hold in 2500 5000 10000; do
+        kb_click 2
+        kb_moves Tab 3 "Tab moves on to Image3"
+        kb_hold space "$hold"
+        sleep 1.2
+        during=$(kb_label)
+        kill -0 "$KB_HOLD_PID" 2>/dev/null && held=1
+        wait "$KB_HOLD_PID"
+        ((held)) && break
+    done
+    check "the window was read while Space was held" equals 1 "$held"
+    check "a held Space acts not while it is held, repeating" equals "${text[2]}" "$during"
     check "the held Space acts on its release" eventually "${text[3]}" kb_label
     kb_stop
 

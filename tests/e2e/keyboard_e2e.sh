@@ -16,7 +16,7 @@ source "$here/../x11/xsession.sh"
 source "$here/../keyboard_table.sh"
 source "$here/../x11/keyboard_hooks.sh"
 
-kb_board "$edition" || { echo "usage: keyboard_e2e.sh a|b PROGRAM OTHER-WINDOW-PROGRAM" >&2; exit 2; }
+edition_facts "$edition" || { echo "usage: keyboard_e2e.sh a|b PROGRAM OTHER-WINDOW-PROGRAM" >&2; exit 2; }
 
 xsession_start || exit 1
 

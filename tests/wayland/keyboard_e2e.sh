@@ -18,7 +18,7 @@ source "$here/../x11/xsession.sh"
 source "$here/swaysession.sh"
 source "$here/../keyboard_table.sh"
 
-kb_board "$edition" || { echo "usage: keyboard_e2e.sh a|b PROGRAM VIRTUAL-POINTER TEST-WINDOW" >&2; exit 2; }
+edition_facts "$edition" || { echo "usage: keyboard_e2e.sh a|b PROGRAM VIRTUAL-POINTER TEST-WINDOW" >&2; exit 2; }
 app_id=fridgeboard-$edition
 
 unset DISPLAY

@@ -17,7 +17,7 @@ source "$here/wine_session.sh"
 source "$here/../keyboard_table.sh"
 source "$here/../x11/keyboard_hooks.sh"
 
-kb_board "$edition" || { echo "usage: keyboard_e2e.sh a|b PROGRAM.exe OTHER-WINDOW-PROGRAM" >&2; exit 2; }
+edition_facts "$edition" || { echo "usage: keyboard_e2e.sh a|b PROGRAM.exe OTHER-WINDOW-PROGRAM" >&2; exit 2; }
 
 XSESSION_TIMEOUT=30 # Wine starts a program in seconds, not milliseconds
 wine_session_start || exit 1
