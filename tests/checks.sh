@@ -32,10 +32,12 @@ equals() {
     [[ $1 == "$2" ]] || { echo "  expected '$1', got '$2'" >&2; return 1; }
 }
 
+# Polls until the command prints `expected`, whatever its status on the way: `grep -c` fails
+# while it still counts 0, which is no reason to stop waiting.
 eventually() {
     local expected=$1 actual deadline=$((SECONDS + ${XSESSION_TIMEOUT:-10}))
     shift
-    while actual=$("$@" 2>/dev/null) && [[ $actual != "$expected" ]] && ((SECONDS < deadline)); do
+    while actual=$("$@" 2>/dev/null); [[ $actual != "$expected" ]] && ((SECONDS < deadline)); do
         sleep 0.05
     done
     equals "$expected" "$actual"
