@@ -7,28 +7,14 @@ tell which of several regions changed (a focus cue over one picture, a new text 
 import hashlib
 import sys
 
-
-def read_ppm(data):
-    fields = []
-    at = 0
-    while len(fields) < 4:
-        while data[at:at + 1].isspace():
-            at += 1
-        if data[at:at + 1] == b"#":
-            at = data.index(b"\n", at)
-            continue
-        start = at
-        while not data[at:at + 1].isspace():
-            at += 1
-        fields.append(data[start:at])
-    if fields[0] != b"P6" or int(fields[3]) != 255:
-        sys.exit("region_digests.py: not an 8-bit binary PPM")
-    return int(fields[1]), int(fields[2]), data[at + 1:]
+# The source tree stays as checked out.
+sys.dont_write_bytecode = True
+from ppm import read_ppm  # noqa: E402
 
 
 def main():
     with open(sys.argv[1], "rb") as file:
-        width, height, pixels = read_ppm(file.read())
+        width, height, pixels = read_ppm(file.read(), "region_digests.py")
     digests = []
     for rectangle in sys.argv[2:]:
         x, y, w, h = (int(v) for v in rectangle.split())

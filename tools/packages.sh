@@ -8,8 +8,8 @@ BUILD_PACKAGES=(
     libpng-dev libjpeg62-turbo-dev
     libx11-dev libx11-xcb-dev libxext-dev
     libwayland-dev wayland-protocols libdecor-0-dev libdecor-0-plugin-1-cairo
-    libdbus-1-dev
     libxkbcommon-dev
+    libdbus-1-dev
 )
 # The Windows executables: cross compilers, GoogleTest's sources for them, Wine to run them.
 WINDOWS_PACKAGES=(

@@ -26,9 +26,7 @@ kb_start() {
     log=$XSESSION_DIR/program.log
     wine_spawn --log "$log" "$program"
     pid=$XSESSION_PID
-    window=$(timeout "$XSESSION_TIMEOUT" xdotool search --sync --onlyvisible --name "^$caption\$" |
-        head -n1)
-    [[ -n $window ]] && xdotool windowactivate --sync "$window" && return 0
+    kb_find_window && return 0
     echo "FAILED: no window captioned '$caption'; the program said:" >&2
     cat "$log" >&2
     return 1

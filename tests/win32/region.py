@@ -6,32 +6,20 @@ can tell both "the label colour is there" and "the region changed".
     region.py X Y WIDTH HEIGHT RRGGBB [TOLERANCE]   prints "COUNT DIGEST"
 """
 import hashlib
+import os
 import sys
 
-
-def read_ppm(data):
-    fields = []
-    at = 0
-    while len(fields) < 4:
-        while data[at:at + 1].isspace():
-            at += 1
-        if data[at:at + 1] == b"#":
-            at = data.index(b"\n", at)
-            continue
-        start = at
-        while not data[at:at + 1].isspace():
-            at += 1
-        fields.append(data[start:at])
-    if fields[0] != b"P6" or int(fields[3]) != 255:
-        sys.exit("region.py: not an 8-bit binary PPM")
-    return int(fields[1]), int(fields[2]), data[at + 1:]
+# The source tree stays as checked out.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from ppm import read_ppm  # noqa: E402
 
 
 def main():
     x, y, width, height = (int(v) for v in sys.argv[1:5])
     colour = bytes.fromhex(sys.argv[5])
     tolerance = int(sys.argv[6]) if len(sys.argv) > 6 else 8
-    image_width, image_height, pixels = read_ppm(sys.stdin.buffer.read())
+    image_width, image_height, pixels = read_ppm(sys.stdin.buffer.read(), "region.py")
     right = min(x + width, image_width)
     bottom = min(y + height, image_height)
     digest = hashlib.sha1()

@@ -2,7 +2,14 @@
 # The keyboard table's hooks (tests/keyboard_table.sh) for a board in an X session, a Linux or a
 # Windows one under Wine: the client area read with import, keys typed through XTest (xdotool
 # without a window), another X window of OTHER_WINDOW_PROGRAM (x11-test-window) taking the
-# focus. The caller sets `window` once the board's window is there.
+# focus. The caller's kb_start finds the board's window with kb_find_window.
+
+# Sets `window` to the board's window, captioned `caption`, and gives it the focus.
+kb_find_window() {
+    window=$(timeout "$XSESSION_TIMEOUT" xdotool search --sync --onlyvisible --name "^$caption\$" |
+        head -n1)
+    [[ -n $window ]] && xdotool windowactivate --sync "$window"
+}
 
 kb_capture() { import -window "$window" -depth 8 "ppm:$1" 2>/dev/null; }
 kb_key() { xdotool key "$1"; }

@@ -68,6 +68,9 @@ struct AccessibleNode {
     bool Clickable = false;
 };
 
+// The click action's name as a screen reader says it, the same through every bridge.
+inline constexpr char AccessibleClickName[] = "Натиснути";
+
 // The window's content below its frame, as the form answers a bridge: children in creation
 // order, indexed from 0. Every call comes on the user-interface thread, from the backend's loop.
 class AccessibleTree {

@@ -529,7 +529,7 @@ Message AtSpiTree::AnswerAction(DBusMessage* call, const Object& object, std::st
     if (member == "GetName") {
         writer.String("click");
     } else if (member == "GetLocalizedName") {
-        writer.String("Натиснути");
+        writer.String(AccessibleClickName);
     } else if (member == "GetDescription" || member == "GetKeyBinding") {
         writer.String("");
     } else if (member == "DoAction") {

@@ -46,8 +46,8 @@ std::optional<Key> KeyOf(xkb_keysym_t symbol) {
 }
 
 itimerspec Every(int firstMs, int thenMs) {
-    const auto spec = [](int ms) { return timespec{ms / 1000, (ms % 1000) * 1000000L}; };
-    return {spec(thenMs), spec(firstMs)};
+    const auto interval = [](int ms) { return timespec{ms / 1000, (ms % 1000) * 1000000L}; };
+    return {interval(thenMs), interval(firstMs)};
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 //  - the keys of Platform::Key from WM_KEYDOWN and WM_KEYUP, and the keyboard focus;
 //  - WM_DPICHANGED: the suggested rectangle is taken, then the new DPI and client size reported;
 //  - close requests through WM_CLOSE; the window is destroyed only with this object;
-//  - ownership by edition A's application window, whose button minimising goes to.
+//  - ownership by edition A's application window, whose button minimising goes to;
+//  - Active Accessibility: WM_GETOBJECT for the client area answers with AccessibleClient,
+//    made when first asked for; name and focus changes reach screen readers as WinEvents.
 // Not supported: other keys and text input, cursors other than the arrow, size limits.
 
 #include "toolkit/platform/win32/Win32Window.h"
@@ -81,6 +83,10 @@ Win32Window::Win32Window(const Platform::WindowParams& params, Platform::WindowE
 }
 
 Win32Window::~Win32Window() {
+    if (FAccessible) {
+        FAccessible->Disconnect();
+        FAccessible->Release();
+    }
     if (!FHandle) return;
     // Whatever the destruction still sends goes to the default procedure, not to a dead object.
     SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
@@ -187,6 +193,10 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED:
         DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
+    case WM_GETOBJECT:
+        // The object id comes in the low 32 bits, however the system widens it.
+        if (static_cast<LONG>(lParam) == OBJID_CLIENT) return AccessibleObject(wParam);
+        break;
     case WM_CLOSE:
         FEvents.CloseRequested();
         return 0;
@@ -240,6 +250,24 @@ void Win32Window::DpiChanged(int dpi, const RECT& suggested) {
     FReportSizes = reportSizes;
     FDpi = dpi;
     FEvents.DpiChanged(dpi, ClientSize());
+}
+
+// Sent whether or not a client has asked for the object yet: a screen reader listening for
+// events asks for it only when one comes.
+void Win32Window::AccessibleNameChanged(int index) {
+    if (FHandle) NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, FHandle, OBJID_CLIENT, index + 1);
+}
+
+// Only while the window has the keyboard focus: a screen reader follows the focus, and a
+// window in the background has none to follow.
+void Win32Window::AccessibleFocusChanged(int index) {
+    if (FHandle && GetFocus() == FHandle)
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, FHandle, OBJID_CLIENT, index + 1);
+}
+
+LRESULT Win32Window::AccessibleObject(WPARAM flags) {
+    if (!FAccessible) FAccessible = new AccessibleClient(FHandle, FEvents.Accessible());
+    return FAccessible->Answer(flags);
 }
 
 } // namespace Platform::Win32

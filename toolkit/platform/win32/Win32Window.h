@@ -3,6 +3,7 @@
 // size asked for at the DPI it is shown at, painted from a DIB section back buffer.
 
 #include "toolkit/platform/Platform.h"
+#include "toolkit/platform/win32/AccessibleClient.h"
 #include "toolkit/platform/windows/DibSurface.h"
 #include "toolkit/platform/windows/Win32.h"
 
@@ -20,6 +21,9 @@ public:
     void SetClientSize(TSize client) override;
     void Invalidate(const TRect& rect) override;
     void SetMouseCapture(bool captured) override;
+    // As WinEvents for the client area's child index + 1 (the client itself for no child).
+    void AccessibleNameChanged(int index) override;
+    void AccessibleFocusChanged(int index) override;
 
     HWND Handle() const { return FHandle; }
 
@@ -33,6 +37,8 @@ private:
     void Sized(TSize client);
     void Paint();
     void DpiChanged(int dpi, const RECT& suggested);
+    // The answer to WM_GETOBJECT for the client area, its object made when first asked for.
+    LRESULT AccessibleObject(WPARAM flags);
 
     Platform::WindowEvents& FEvents;
     HWND FHandle = nullptr;
@@ -43,6 +49,8 @@ private:
     // Size changes reach the portable code only once it has shown the window, and not while a
     // DPI change moves it: that change reports the new size itself.
     bool FReportSizes = false;
+    // The client area's object for screen readers, made when first asked for.
+    AccessibleClient* FAccessible = nullptr;
 };
 
 } // namespace Platform::Win32
