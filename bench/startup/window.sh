@@ -6,22 +6,27 @@
 # that sets its last frame against the floor's, measured in the same session just before it:
 # under a window manager most of a flood's time is the manager's.
 #
-#   bench/startup/window.sh [--no-wm] [--no-flood] BUILD-DIR [COMMAND --click X,Y --click X,Y]...
+#   bench/startup/window.sh [--no-wm] [--no-flood] [--rounds N] BUILD-DIR \
+#       [COMMAND --click X,Y --click X,Y]...
 #
 # --no-wm: Xvfb alone, so that resizes reach the program at once instead of through the window
 # manager, which takes its time over each one (a flood of them keeps openbox busy for tens of
-# seconds, whatever the program does). --no-flood: no flood.
+# seconds, whatever the program does). --no-flood: no flood. --rounds N: the floor and the
+# programs N times in turns, and at the end each program's median, over the rounds, of its flood
+# against the floor's just before it: the manager's time varies by seconds from flood to flood.
 #
 # e.g. bench/startup/window.sh build/bench \
 #        "build/bench/app/fridgeboard-a --click 324,100 --click 344,404"
 
 set -u
 managed=1
+rounds=1
 bench_options=()
-while [[ ${1:-} == --no-* ]]; do
+while [[ ${1:-} == --* ]]; do
     case $1 in
     --no-wm) managed=0 ;;
     --no-flood) bench_options+=(--no-flood) ;;
+    --rounds) rounds=$2 && shift ;;
     *)
         echo "window.sh: unknown option $1" >&2
         exit 2
@@ -30,7 +35,7 @@ while [[ ${1:-} == --no-* ]]; do
     shift
 done
 if (($# < 1)); then
-    echo "usage: window.sh [--no-wm] [--no-flood] BUILD-DIR [COMMAND]..." >&2
+    echo "usage: window.sh [--no-wm] [--no-flood] [--rounds N] BUILD-DIR [COMMAND]..." >&2
     exit 2
 fi
 build=$(cd "$1" && pwd) || exit 2
@@ -62,27 +67,43 @@ for command in "$@"; do
         commands+=("$floor")
     commands+=("$command")
 done
-for command in "${commands[@]}"; do
-    read -r -a words <<<"$command"
-    program=${words[0]}
-    args=()
-    clicks=()
-    for ((i = 1; i < ${#words[@]}; ++i)); do
-        if [[ ${words[i]} == --click ]]; then
-            clicks+=(--click "${words[i + 1]}")
-            ((++i))
-        else
-            args+=("${words[i]}")
+declare -A against
+for ((round = 1; round <= rounds; ++round)); do
+    ((rounds == 1)) || echo "round $round of $rounds"
+    for command in "${commands[@]}"; do
+        read -r -a words <<<"$command"
+        program=${words[0]}
+        args=()
+        clicks=()
+        for ((i = 1; i < ${#words[@]}; ++i)); do
+            if [[ ${words[i]} == --click ]]; then
+                clicks+=(--click "${words[i + 1]}")
+                ((++i))
+            else
+                args+=("${words[i]}")
+            fi
+        done
+        output=$("$bin/window-bench" "${bench_options[@]}" "${clicks[@]}" "$program" "${args[@]}") ||
+            status=1
+        echo "$output"
+        flood=$(sed -n 's/^  flood: last frame *\([0-9]*\) ms.*/\1/p' <<<"$output")
+        if [[ $command == "$floor" ]]; then
+            floor_flood=$flood
+        elif [[ -n $flood && -n $floor_flood ]]; then
+            echo "  flood: last frame      $((flood - floor_flood)) ms after the floor's just before ($floor_flood ms)"
+            against[$command]+=" $((flood - floor_flood))"
         fi
     done
-    output=$("$bin/window-bench" "${bench_options[@]}" "${clicks[@]}" "$program" "${args[@]}") ||
-        status=1
-    echo "$output"
-    flood=$(sed -n 's/^  flood: last frame *\([0-9]*\) ms.*/\1/p' <<<"$output")
-    if [[ $command == "$floor" ]]; then
-        floor_flood=$flood
-    elif [[ -n $flood && -n $floor_flood ]]; then
-        echo "  flood: last frame      $((flood - floor_flood)) ms after the floor's just before ($floor_flood ms)"
-    fi
 done
+if ((rounds > 1)); then
+    for command in "$@"; do
+        [[ -n ${against[$command]:-} ]] || continue
+        read -r -a differences <<<"${against[$command]}"
+        mapfile -t sorted < <(printf "%s\n" "${differences[@]}" | sort -n)
+        count=${#sorted[@]}
+        median=$(((sorted[(count - 1) / 2] + sorted[count / 2]) / 2))
+        echo "${command%% *}: flood's last frame against the floor's, median of $count rounds:" \
+            "$median ms (each:${against[$command]})"
+    done
+fi
 exit $status
