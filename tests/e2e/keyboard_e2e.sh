@@ -20,20 +20,11 @@ edition_facts "$edition" || { echo "usage: keyboard_e2e.sh a|b PROGRAM OTHER-WIN
 
 xsession_start || exit 1
 
-kb_start() {
-    log=$XSESSION_DIR/board.log
-    xsession_spawn --log "$log" "$program"
-    pid=$XSESSION_PID
-    kb_find_window && return 0
-    echo "FAILED: no window captioned '$caption'; the program's output:" >&2
-    cat "$log" >&2
-    return 1
-}
+kb_start() { kb_start_by xsession_spawn; }
 kb_stop() {
     check "a run on X11 maps no Wayland library nor libxkbcommon" \
         bash -c "! grep -E 'libwayland|libdecor|libxkbcommon' /proc/$pid/maps"
-    wmctrl -i -c "$window"
-    check "closed, it ends with status 0" exited_with "$pid" 0
+    kb_close
 }
 
 keyboard_table "$XSESSION_DIR"

@@ -22,19 +22,8 @@ edition_facts "$edition" || { echo "usage: keyboard_e2e.sh a|b PROGRAM.exe OTHER
 XSESSION_TIMEOUT=30 # Wine starts a program in seconds, not milliseconds
 wine_session_start || exit 1
 
-kb_start() {
-    log=$XSESSION_DIR/program.log
-    wine_spawn --log "$log" "$program"
-    pid=$XSESSION_PID
-    kb_find_window && return 0
-    echo "FAILED: no window captioned '$caption'; the program said:" >&2
-    cat "$log" >&2
-    return 1
-}
-kb_stop() {
-    wmctrl -i -c "$window"
-    check "closed, it ends with status 0" exited_with "$pid" 0
-}
+kb_start() { kb_start_by wine_spawn; }
+kb_stop() { kb_close; }
 
 keyboard_table "$XSESSION_DIR"
 checks_done
