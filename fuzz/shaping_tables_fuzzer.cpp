@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const unsigned glyph = U16(file, at) % 4096;
         (void)tables->Touches(glyph);
         (void)tables->Touches(previous, glyph);
-        (void)tables->Touches(glyph, at / 2);
+        (void)tables->Touches(glyph, static_cast<unsigned>(at / 2));
         previous = glyph;
     }
     return 0;
