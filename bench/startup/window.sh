@@ -4,7 +4,9 @@
 # and openbox. The floor comes first: a window that presents a whole frame of its new size at each
 # resize and paints nothing (window-bench --floor-window). Each program's flood ends with a line
 # that sets its last frame against the floor's, measured in the same session just before it:
-# under a window manager most of a flood's time is the manager's.
+# under a window manager most of a flood's time is the manager's. A second line takes the
+# manager's pacing out: each window's last frame after its last resize reached it, against the
+# floor's.
 #
 #   bench/startup/window.sh [--no-wm] [--no-flood] [--rounds N] BUILD-DIR \
 #       [COMMAND --click X,Y --click X,Y]...
@@ -59,6 +61,7 @@ bin=$build/bench/startup
 floor="$bin/window-bench --floor-window"
 status=0
 floor_flood=""
+floor_lag=0
 # The floor runs again before each program when there is a flood: a window manager slows down
 # over a session of floods, so each program is set against the floor's flood just before its own.
 commands=("$floor")
@@ -67,7 +70,7 @@ for command in "$@"; do
         commands+=("$floor")
     commands+=("$command")
 done
-declare -A against
+declare -A against lag_against
 for ((round = 1; round <= rounds; ++round)); do
     ((rounds == 1)) || echo "round $round of $rounds"
     for command in "${commands[@]}"; do
@@ -87,23 +90,37 @@ for ((round = 1; round <= rounds; ++round)); do
             status=1
         echo "$output"
         flood=$(sed -n 's/^  flood: last frame *\([0-9]*\) ms.*/\1/p' <<<"$output")
+        resized=$(sed -n 's/^  flood: last resize *\([0-9]*\) ms.*/\1/p' <<<"$output")
         if [[ $command == "$floor" ]]; then
             floor_flood=$flood
+            floor_lag=$((flood - resized))
         elif [[ -n $flood && -n $floor_flood ]]; then
             echo "  flood: last frame      $((flood - floor_flood)) ms after the floor's just before ($floor_flood ms)"
             against[$command]+=" $((flood - floor_flood))"
+            # What is left once the manager's pacing is taken out: how long after its last resize
+            # reached it each window drew its last frame.
+            lag=$((flood - resized))
+            echo "  flood: last frame      $((lag - floor_lag)) ms later after its last resize than the floor's ($lag ms against $floor_lag ms)"
+            lag_against[$command]+=" $((lag - floor_lag))"
         fi
     done
 done
+# The median of the differences given as words, and the words themselves.
+median_of() {
+    local -a sorted
+    mapfile -t sorted < <(printf "%s\n" "$@" | sort -n)
+    local count=${#sorted[@]}
+    echo "$(((sorted[(count - 1) / 2] + sorted[count / 2]) / 2)) ms over $count rounds (each: $*)"
+}
 if ((rounds > 1)); then
     for command in "$@"; do
         [[ -n ${against[$command]:-} ]] || continue
         read -r -a differences <<<"${against[$command]}"
-        mapfile -t sorted < <(printf "%s\n" "${differences[@]}" | sort -n)
-        count=${#sorted[@]}
-        median=$(((sorted[(count - 1) / 2] + sorted[count / 2]) / 2))
-        echo "${command%% *}: flood's last frame against the floor's, median of $count rounds:" \
-            "$median ms (each:${against[$command]})"
+        echo "${command%% *}: flood's last frame against the floor's, median:" \
+            "$(median_of "${differences[@]}")"
+        read -r -a differences <<<"${lag_against[$command]}"
+        echo "${command%% *}: flood's last frame after its last resize against the floor's, median:" \
+            "$(median_of "${differences[@]}")"
     done
 fi
 exit $status
