@@ -56,8 +56,15 @@ for program in "$@"; do
     done
 done
 
-# Per program or tool, arguments it does not take and what its refusal names: "NAME|ARGS|PROBLEM".
 program_a=$1 program_b=$2 form=$3 snapshot=$4
+
+# The program names itself from its executable's path, whatever that path's length.
+deep=$scratch$(printf '/folder%.0s' {1..50})
+mkdir -p "$deep" && cp "$program_a" "$deep/"
+check "program under a path of ${#deep} characters names itself" \
+    answers 0 "Usage: $(basename "$program_a") " "$deep/$(basename "$program_a")" --help
+
+# Per program or tool, arguments it does not take and what its refusal names: "NAME|ARGS|PROBLEM".
 while IFS='|' read -r which arguments problem; do
     read -r -a words <<<"$arguments"
     check "$(basename "$which") $arguments" refuses "$problem" "$which" "${words[@]}"
