@@ -112,6 +112,8 @@ CHECK_CONTEXT="at $dpi DPI"
 start_board || exit 1
 check "caption" equals "\"$caption\"" "$(property "$window" _NET_WM_NAME)"
 check "on X11 it has mapped no Wayland client library" maps_none "$pid" 'libwayland|libdecor'
+check "its first frame has mapped no HarfBuzz: the label's text needs no shaping" \
+    maps_none "$pid" 'libharfbuzz'
 check "client size" equals "${client[0]}x${client[1]}" "$(client_size "$window")"
 if [[ -n $position ]]; then
     check "frame at its stored position" eventually "$position" frame_origin "$window"
@@ -145,6 +147,7 @@ for image in "$short" "$long" "$short" $others; do
     esac
     previous=$ink
 done
+check "nor has any reminder shown mapped HarfBuzz" maps_none "$pid" 'libharfbuzz'
 check "the label is wider for the longer text" within "rightmost column of the longer text" \
     $(($(field "$short_ink" 3) + 20)) $((client[0] - 1)) "$(field "$long_ink" 3)"
 

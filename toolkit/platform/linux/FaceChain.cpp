@@ -84,12 +84,12 @@ SizedFace& FaceChain::FaceFor(char32_t c) {
             break;
         }
     }
-    if (face == FPrimary.get() && DrawsSomething(c) && !std::exchange(UndrawableSeen, true)) {
+    if (face == FPrimary.get() && DrawsSomething(c) && !UndrawableSeen) {
         std::string character;
         Unicode::AppendUtf8(character, c);
-        UndrawableReport = "no installed font can draw " + CodePoint(c) + " '" + character +
-                           "' (wanted \"" + Unicode::ForMessage(FWanted) + "\", matched \"" +
-                           FPrimary->Source().Family + "\"): text is missing";
+        ReportUndrawableText("no installed font can draw " + CodePoint(c) + " '" + character +
+                             "' (wanted \"" + Unicode::ForMessage(FWanted) + "\", matched \"" +
+                             FPrimary->Source().Family + "\"): text is missing");
     }
     FChosen.emplace(c, face);
     return *face;
@@ -107,6 +107,10 @@ SizedFace* FaceChain::OpenFallback(const FontQuery::Candidate& candidate) {
     }
     FOpened.emplace(&candidate, face);
     return face;
+}
+
+void ReportUndrawableText(std::string report) {
+    if (!std::exchange(UndrawableSeen, true)) UndrawableReport = std::move(report);
 }
 
 std::string TakeUndrawableTextReport() {

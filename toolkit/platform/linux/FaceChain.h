@@ -40,4 +40,8 @@ private:
     std::unordered_map<char32_t, SizedFace*> FChosen;
 };
 
+// Keeps the first report of text that cannot be drawn as it should, for
+// TakeUndrawableTextReport; later ones are dropped. Call with LockFonts() held.
+void ReportUndrawableText(std::string report);
+
 } // namespace Platform

@@ -1,11 +1,8 @@
 #include "toolkit/platform/linux/FontLibrary.h"
 
 #include "toolkit/platform/Platform.h"
-#include "toolkit/platform/linux/HarfBuzzLibrary.h"
 
 #include <fontconfig/fontconfig.h>
-#include <system_error>
-#include <thread>
 
 namespace Platform {
 
@@ -15,23 +12,9 @@ struct Libraries {
     FT_Library FreeType = nullptr;
     std::string Error;
 
-    // HarfBuzz loads beside fontconfig's start, on a thread of its own, so that the first text
-    // does not wait for both in turn. Its load holds the dynamic loader's lock, which every new
-    // thread's creation waits for: it starts only once the font system does, after the form's
-    // reading has started the pictures' decoders. Its absence is still the error told first.
+    // HarfBuzz is not among them: it loads with the first line that needs shaping (LineLayout).
     Libraries() {
-        const std::string* missing = nullptr;
-        std::jthread harfBuzz;
-        try {
-            harfBuzz = StartWorker([&missing] { missing = &LoadHarfBuzz(); });
-        } catch (const std::system_error&) {
-            missing = &LoadHarfBuzz();
-        }
-        const bool configured = FcInit();
-        if (harfBuzz.joinable()) harfBuzz.join();
-        if (!missing->empty()) {
-            Error = *missing;
-        } else if (!configured) {
+        if (!FcInit()) {
             Error = "fontconfig could not load its configuration";
         } else if (FT_Init_FreeType(&FreeType) != 0) {
             FreeType = nullptr;
@@ -53,8 +36,8 @@ Result<FT_Library, FontError> SharedFreeType() {
 
 } // namespace Platform
 
-// fontconfig reads dozens of configuration and cache files before it answers its first query,
-// and HarfBuzz is loaded after them; SharedFreeType's other callers wait for the first.
+// fontconfig reads dozens of configuration and cache files before it answers its first query;
+// SharedFreeType's other callers wait for the first.
 void Platform::WarmUpFonts() {
     (void)SharedFreeType();
 }

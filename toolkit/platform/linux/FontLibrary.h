@@ -1,6 +1,5 @@
 #pragma once
-// fontconfig and FreeType, started once per process on first use and shared by every font, and
-// HarfBuzz loaded with them.
+// fontconfig and FreeType, started once per process on first use and shared by every font.
 
 #include "toolkit/objects/Result.h"
 #include "toolkit/platform/FontError.h"

@@ -1,10 +1,10 @@
-// The text rasteriser on Linux: fontconfig matches the face, HarfBuzz shapes the line and
-// FreeType rasterises its glyphs, which are blended as coverage onto our pixels.
+// The text rasteriser on Linux: fontconfig matches the face, HarfBuzz shapes the line where
+// shaping changes anything and FreeType rasterises its glyphs, which are blended as coverage
+// onto our pixels.
 
 #include "toolkit/platform/Platform.h"
 #include "toolkit/platform/linux/CharsetLanguage.h"
 #include "toolkit/platform/linux/FaceChain.h"
-#include "toolkit/platform/linux/HarfBuzzLibrary.h"
 #include "toolkit/platform/linux/LineLayout.h"
 #include "toolkit/raster/CoverageBlend.h"
 
@@ -16,18 +16,11 @@ namespace Platform {
 
 namespace {
 
-hb_language_t LanguageOf(const FontRequest& request) {
-    const std::string_view language = LanguageForCharset(request.Charset);
-    return language.empty()
-               ? HB_LANGUAGE_INVALID
-               : hb_language_from_string(language.data(), static_cast<int>(language.size()));
-}
-
 class FreeTypeFace final : public FontFace {
 public:
     FreeTypeFace(const FontRequest& request, std::unique_ptr<FaceChain> faces)
-        : FFaces(std::move(faces)), FLanguage(LanguageOf(request)), FUnderline(request.Underline),
-          FStrikeOut(request.StrikeOut) {}
+        : FFaces(std::move(faces)), FLanguage(LanguageForCharset(request.Charset)),
+          FUnderline(request.Underline), FStrikeOut(request.StrikeOut) {}
 
     int Ascent() const override { return FFaces->Line().Ascent; }
     int Descent() const override { return FFaces->Line().Descent; }
@@ -63,7 +56,7 @@ public:
 private:
     // Glyph caches and fallback faces fill in as text comes, under LockFonts().
     std::unique_ptr<FaceChain> FFaces;
-    hb_language_t FLanguage;
+    std::string_view FLanguage;
     bool FUnderline;
     bool FStrikeOut;
 };

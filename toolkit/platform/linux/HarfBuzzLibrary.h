@@ -1,9 +1,9 @@
 #pragma once
-// HarfBuzz is loaded with the font system (SharedFreeType), not when the program starts: with
-// the libraries it needs (GLib, Graphite, PCRE2), it is as much for the loader as all the rest
-// together, and a program mapping its window need not wait for it. Until LoadHarfBuzz has
-// succeeded, no hb_* function may be called. The text code includes this header instead of
-// HarfBuzz's own and so calls each function through the pointer LoadHarfBuzz fills
+// HarfBuzz is loaded with the first line that needs shaping (LineLayout), not when the program
+// starts: with the libraries it needs (GLib, Graphite, PCRE2), it is as much for the loader as
+// all the rest together, and a line that shaping would leave as it is does not need it. Until
+// LoadHarfBuzz has succeeded, no hb_* function may be called. The text code includes this header
+// instead of HarfBuzz's own and so calls each function through the pointer LoadHarfBuzz fills
 // (LazyLibrary.h).
 
 #include "toolkit/platform/linux/LazyLibrary.h"

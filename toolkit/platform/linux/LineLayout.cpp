@@ -1,7 +1,9 @@
 #include "toolkit/platform/linux/LineLayout.h"
 
 #include "toolkit/platform/linux/HarfBuzzLibrary.h"
+#include "toolkit/platform/linux/PlainLine.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace Platform {
@@ -104,8 +106,7 @@ struct BufferDeleter {
 
 // Shapes text[start, end) in the run's face and script, with the whole text as context.
 void ShapePiece(const Run& run, std::u32string_view text, std::size_t start, std::size_t end,
-                hb_language_t language, int& width,
-                const std::function<void(const PlacedGlyph&)>& place) {
+                hb_language_t language, int& width, const PlaceGlyph& place) {
     static_assert(sizeof(char32_t) == sizeof(hb_codepoint_t));
     // The lock held by every caller makes one buffer for all enough.
     static const std::unique_ptr<hb_buffer_t, BufferDeleter> buffer(hb_buffer_create());
@@ -129,17 +130,57 @@ void ShapePiece(const Run& run, std::u32string_view text, std::size_t start, std
     }
 }
 
-} // namespace
-
-int LayOutLine(FaceChain& faces, std::u32string_view text, hb_language_t language,
-               const std::function<void(const PlacedGlyph&)>& place) {
+int Shape(FaceChain& faces, std::u32string_view text, std::string_view language,
+          const PlaceGlyph& place) {
+    const hb_language_t shapedIn =
+        language.empty()
+            ? HB_LANGUAGE_INVALID
+            : hb_language_from_string(language.data(), static_cast<int>(language.size()));
     int width = 0;
     for (const Run& run : SplitIntoRuns(faces, text))
         for (std::size_t start = run.Start; start < run.Start + run.Length;) {
             const std::size_t end = PieceEnd(text, run, start);
-            ShapePiece(run, text, start, end, language, width, place);
+            ShapePiece(run, text, start, end, shapedIn, width, place);
             start = end;
         }
+    return width;
+}
+
+// Characters in a row that one face draws, found without HarfBuzz's Unicode data.
+struct FaceRun {
+    std::size_t Start = 0;
+    std::size_t Length = 0;
+    SizedFace* Face = nullptr;
+};
+
+std::vector<FaceRun> SplitByFace(FaceChain& faces, std::u32string_view text) {
+    std::vector<FaceRun> runs;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        SizedFace* face = &faces.FaceFor(text[i]);
+        if (!runs.empty() && runs.back().Face == face)
+            ++runs.back().Length;
+        else
+            runs.push_back({i, 1, face});
+    }
+    return runs;
+}
+
+} // namespace
+
+int LayOutLine(FaceChain& faces, std::u32string_view text, std::string_view language,
+               const PlaceGlyph& place) {
+    const std::vector<FaceRun> runs = SplitByFace(faces, text);
+    const bool asIs = std::ranges::all_of(runs, [text, language](const FaceRun& run) {
+        return ShapesAsIs(*run.Face, text.substr(run.Start, run.Length), language);
+    });
+    if (!asIs) {
+        const std::string& missing = LoadHarfBuzz();
+        if (missing.empty()) return Shape(faces, text, language, place);
+        ReportUndrawableText(missing + ": text is laid out unshaped");
+    }
+    int width = 0;
+    for (const FaceRun& run : runs)
+        PlaceAsIs(*run.Face, text.substr(run.Start, run.Length), width, place);
     return width;
 }
 

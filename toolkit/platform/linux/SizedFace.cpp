@@ -3,8 +3,11 @@
 #include "toolkit/platform/linux/FontLibrary.h"
 #include "toolkit/platform/linux/HarfBuzzLibrary.h"
 
+#include FT_ADVANCES_H
 #include FT_BITMAP_H
 #include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -44,6 +47,34 @@ GlyphImage CopyCoverage(FT_Library library, const FT_GlyphSlot slot) {
     return image;
 }
 
+// The whole table, or nothing when the face has none (or it will not load).
+std::vector<std::uint8_t> LoadTable(FT_Face face, FT_ULong tag) {
+    FT_ULong length = 0;
+    if (FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) != 0 || length == 0) return {};
+    std::vector<std::uint8_t> table(length);
+    if (FT_Load_Sfnt_Table(face, tag, 0, table.data(), &length) != 0) return {};
+    return table;
+}
+
+bool HasTable(FT_Face face, FT_ULong tag) {
+    FT_ULong length = 0;
+    return FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) == 0;
+}
+
+std::optional<ShapingTables> ReadShapingTables(FT_Face face, LanguageSystems languages) {
+    // Besides GSUB and GPOS, the shaper applies these tables where a face has them.
+    constexpr FT_ULong Unread[] = {TTAG_morx, TTAG_mort, FT_MAKE_TAG('k', 'e', 'r', 'x'), TTAG_trak,
+                                   TTAG_fvar};
+    if (!FT_IS_SFNT(face)) return std::nullopt; // kerned through FreeType, if at all
+    for (const FT_ULong tag : Unread)
+        if (HasTable(face, tag)) return std::nullopt;
+    auto tables = ShapingTables::Read(LoadTable(face, TTAG_GSUB), LoadTable(face, TTAG_GPOS),
+                                      LoadTable(face, TTAG_GDEF), languages);
+    // A legacy kerning table counts only where GPOS kerns nothing.
+    if (tables && !tables->KernsInGpos() && HasTable(face, TTAG_kern)) return std::nullopt;
+    return tables;
+}
+
 } // namespace
 
 Result<OwnedFace, FontError> OpenFaceFile(const FaceSource& source) {
@@ -71,14 +102,38 @@ SizedFace::SizedFace(FaceSource source, OwnedFace face, bool monochrome)
                            ToFixed(FSource.Transform->yx), ToFixed(FSource.Transform->yy)};
     if (FSource.Embolden)
         FAdvanceExtra = std::max(1, static_cast<int>((EmboldenStrength(FFace) + 32) >> 6));
-    // Made after the size is set: HarfBuzz takes its scale from the face's size, and its
-    // advances come from FreeType with the same hinting as the glyph images.
-    FShaper = hb_ft_font_create_referenced(FFace);
-    hb_ft_font_set_load_flags(FShaper, FLoadFlags);
 }
 
 SizedFace::~SizedFace() {
-    hb_font_destroy(FShaper);
+    if (FShaper) hb_font_destroy(FShaper);
+}
+
+hb_font_t* SizedFace::Shaper() {
+    if (!FShaper) {
+        // HarfBuzz takes its scale from the face's size, set before, and its advances come
+        // from FreeType with the same hinting as the glyph images.
+        FShaper = hb_ft_font_create_referenced(FFace);
+        hb_ft_font_set_load_flags(FShaper, FLoadFlags);
+    }
+    return FShaper;
+}
+
+const ShapingTables* SizedFace::Tables(LanguageSystems languages) {
+    auto read = std::ranges::find(FTables, languages, &decltype(FTables)::value_type::first);
+    if (read == FTables.end()) {
+        FTables.emplace_back(languages, ReadShapingTables(FFace, languages));
+        read = std::prev(FTables.end());
+    }
+    return read->second ? &*read->second : nullptr;
+}
+
+FT_Pos SizedFace::Advance(unsigned index) {
+    if (auto found = FAdvances.find(index); found != FAdvances.end()) return found->second;
+    FT_Fixed advance = 0; // 16.16 pixels; a glyph that will not load advances by nothing
+    (void)FT_Get_Advance(FFace, index, FLoadFlags, &advance);
+    // Rounded to 26.6 as HarfBuzz's FreeType functions do.
+    const FT_Pos rounded = (std::abs(advance) + (1 << 9)) >> 10;
+    return FAdvances.emplace(index, rounded).first->second;
 }
 
 const GlyphImage& SizedFace::Glyph(unsigned index) {
