@@ -1,23 +1,30 @@
 #!/usr/bin/env python3
 """Start-up of Wayland programs under sway: the time from spawning a program to sway mapping its
-window, and its peak memory then, over several runs taken in turns.
+window and to the window on the screen, and its peak memory at the map, over several runs taken
+in turns.
 
-    wayland_harness.py [--runs N] [--timeout SECONDS] COMMAND...
+    wayland_harness.py --watch WATCHER [--runs N] [--timeout SECONDS] COMMAND...
 
 sway maps a window when the client commits its first buffer, which our programs do only with the
 whole first frame drawn in it, and announces the map on its IPC socket ($SWAYSOCK) at once: the
-Wayland counterpart of the X11 harness's first drawn pixel. What sway cannot tell from outside is
-when the frame reaches the output; with the headless output's 60 Hz that is at most one refresh
-(16.7 ms) later, for every program alike. Each window is then closed through sway, as a user
-would, and the program must end with status 0. Peak RSS is the program's VmHWM at the map.
+Wayland counterpart of the X11 harness's first drawn pixel. Each window is then closed through
+sway, as a user would, and the program must end with status 0. Peak RSS is the program's VmHWM at
+the map.
 
 A compositor may map a window and still hold it back from the screen (sway keeps a floating window
 off it until the client commits after its configure, or 200 ms have passed), so the time the
-window appears is measured from outside as well: grim takes screen copies (wlr-screencopy) of a
-few pixels inside the window's place, one after another as fast as sway gives them, until they
-differ from the empty desktop's."""
+window appears is measured from outside as well, by WATCHER (startup-screen-watch): it stays
+connected to sway for the whole campaign and takes a screen copy (wlr-screencopy) of a few pixels
+inside the window's place at every frame sway presents with something changed, asking for the
+next as soon as one is ready, and prints the time sway presented each frame (CLOCK_MONOTONIC, as
+time.monotonic here) and whether the pixels differ from the empty desktop's. The window is on the
+screen at the first frame after its start that differs; before each start the harness waits
+until the screen shows the desktop again. Frames come at the output's repaints, 60 Hz here, so
+the time is that of the repaint that showed the window, with nothing of the copy's own latency.
+"""
 import json
 import os
+import select
 import signal
 import socket
 import statistics
@@ -82,23 +89,56 @@ def wait_exit(pid, timeout):
 
 
 # A few pixels inside a window placed at the desktop's top-left corner (title bar included).
-PROBE = "200,200 4x4"
+PROBE = ["200,200", "4x4"]
 
 
-def screen_copy():
-    return subprocess.run(["grim", "-g", PROBE, "-t", "ppm", "-"], check=True,
-                          capture_output=True).stdout
+class ScreenWatch:
+    """The watcher's frames, read as they come: (presentation time in ns, whether changed)."""
+
+    def __init__(self, command, timeout):
+        self.process = subprocess.Popen(command + PROBE, stdout=subprocess.PIPE)
+        self.pending = b""
+        # Its first frame is the desktop's, its reference.
+        self.changed = self.frame(time.monotonic() + timeout)[1]
+
+    def frame(self, deadline):
+        output = self.process.stdout.fileno()
+        while b"\n" not in self.pending:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([output], [], [], left)[0]:
+                raise RuntimeError("no frame on the screen within the timeout")
+            chunk = os.read(output, 4096)
+            if not chunk:
+                raise RuntimeError("the screen watcher ended")
+            self.pending += chunk
+        line, self.pending = self.pending.split(b"\n", 1)
+        nanoseconds, state = line.split()
+        self.changed = state == b"changed"
+        return int(nanoseconds), self.changed
+
+    def unread(self):
+        output = self.process.stdout.fileno()
+        return b"\n" in self.pending or bool(select.select([output], [], [], 0)[0])
+
+    def wait_desktop(self, deadline):
+        """Reads the frames so far, and waits for the desktop if the last one is not it."""
+        while self.unread() or self.changed:
+            self.frame(deadline)
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
 
 
-def measure(words, timeout):
-    desktop = screen_copy()
+def measure(words, timeout, watch):
+    deadline = time.monotonic() + timeout
+    watch.wait_desktop(deadline)
     events = Sway(os.environ["SWAYSOCK"])
     if not events.request(SUBSCRIBE, '["window"]').get("success"):
         raise RuntimeError("sway refused the subscription")
-    start = time.perf_counter()
+    start = time.monotonic_ns()
     pid = os.posix_spawn(words[0], words, os.environ)
     frame_ms = rss = None
-    deadline = time.monotonic() + timeout
     try:
         while frame_ms is None:
             left = deadline - time.monotonic()
@@ -107,12 +147,13 @@ def measure(words, timeout):
             kind, event = events.receive(left)
             if kind == WINDOW_EVENT and event.get("change") == "new" and \
                     event["container"].get("pid") == pid:
-                frame_ms = (time.perf_counter() - start) * 1000
+                frame_ms = (time.monotonic_ns() - start) / 1e6
                 rss = peak_rss_kib(pid)
-        while screen_copy() == desktop:
-            if time.monotonic() > deadline:
-                raise RuntimeError("mapped, but not on the screen within the timeout")
-        shown_ms = (time.perf_counter() - start) * 1000
+        while True:
+            shown, changed = watch.frame(deadline)
+            if changed:
+                break
+        shown_ms = (shown - start) / 1e6
         Sway(os.environ["SWAYSOCK"]).request(RUN_COMMAND, f"[pid={pid}] kill")
         status = wait_exit(pid, timeout)
         if status is None:
@@ -128,19 +169,22 @@ def measure(words, timeout):
 
 
 def main(arguments):
-    runs, timeout, commands = 10, 10, []
+    runs, timeout, watcher, commands = 10, 10, None, []
     while arguments:
         argument = arguments.pop(0)
-        if argument == "--runs":
+        if argument == "--watch":
+            watcher = arguments.pop(0).split()
+        elif argument == "--runs":
             runs = int(arguments.pop(0))
         elif argument == "--timeout":
             timeout = int(arguments.pop(0))
         else:
             commands.append(argument.split())
-    if not commands:
-        print("usage: wayland_harness.py [--runs N] [--timeout SECONDS] COMMAND...",
-              file=sys.stderr)
+    if not commands or not watcher:
+        print("usage: wayland_harness.py --watch WATCHER [--runs N] [--timeout SECONDS] "
+              "COMMAND...", file=sys.stderr)
         return 2
+    watch = ScreenWatch(watcher, timeout)
     series = [([], [], []) for _ in commands]
     failed = set()
     # Round by round, one run of each program, as the X11 harness does.
@@ -149,7 +193,7 @@ def main(arguments):
             if index in failed:
                 continue
             try:
-                frame_ms, shown_ms, rss = measure(words, timeout)
+                frame_ms, shown_ms, rss = measure(words, timeout, watch)
             except (RuntimeError, OSError) as error:
                 print(f"wayland_harness: {os.path.basename(words[0])}: run {run + 1} {error}",
                       file=sys.stderr)
@@ -158,6 +202,7 @@ def main(arguments):
             series[index][0].append(frame_ms)
             series[index][1].append(shown_ms)
             series[index][2].append(rss)
+    watch.stop()
     print(f"{'program (Wayland, sway headless)':<40} {'runs':>5} {'map median':>11} "
           f"{'map min':>10} {'on screen median':>17} {'p10-p90':>16} {'peak RSS':>10}")
     for words, (frames, shown, peaks) in zip(commands, series):
