@@ -90,6 +90,12 @@ def wait_exit(pid, timeout):
 
 # A few pixels inside a window placed at the desktop's top-left corner (title bar included).
 PROBE = ["200,200", "4x4"]
+# sway's headless output repaints on a steady beat (its 60 Hz: 16.07 ms measured between copies
+# asked for at every frame), kept while nothing changes; a window that commits after one beat
+# shows at the next.
+BEAT_NS = 16_070_000
+# Three beats without a frame: sway has settled.
+QUIET = 0.05
 
 
 class ScreenWatch:
@@ -98,6 +104,7 @@ class ScreenWatch:
     def __init__(self, command, timeout):
         self.process = subprocess.Popen(command + PROBE, stdout=subprocess.PIPE)
         self.pending = b""
+        self.last_ns = 0
         # Its first frame is the desktop's, its reference.
         self.changed = self.frame(time.monotonic() + timeout)[1]
 
@@ -114,25 +121,30 @@ class ScreenWatch:
         line, self.pending = self.pending.split(b"\n", 1)
         nanoseconds, state = line.split()
         self.changed = state == b"changed"
-        return int(nanoseconds), self.changed
+        self.last_ns = int(nanoseconds)
+        return self.last_ns, self.changed
 
-    def unread(self):
+    def arrives(self, seconds):
         output = self.process.stdout.fileno()
-        return b"\n" in self.pending or bool(select.select([output], [], [], 0)[0])
+        return b"\n" in self.pending or bool(select.select([output], [], [], seconds)[0])
 
-    def wait_desktop(self, deadline):
-        """Reads the frames so far, and waits for the desktop if the last one is not it."""
-        while self.unread() or self.changed:
+    def wait_desktop(self, deadline, phase_ns):
+        """Waits until the screen shows the desktop and sway has had nothing to repaint for a
+        while, then until PHASE_NS into a beat of its repaints."""
+        while self.changed or self.arrives(QUIET):
             self.frame(deadline)
+        beats = (time.monotonic_ns() - self.last_ns) // BEAT_NS + 1
+        pause_ns = self.last_ns + beats * BEAT_NS + phase_ns - time.monotonic_ns()
+        time.sleep(pause_ns / 1e9)
 
     def stop(self):
         self.process.terminate()
         self.process.wait()
 
 
-def measure(words, timeout, watch):
+def measure(words, timeout, watch, phase_ns):
     deadline = time.monotonic() + timeout
-    watch.wait_desktop(deadline)
+    watch.wait_desktop(deadline, phase_ns)
     events = Sway(os.environ["SWAYSOCK"])
     if not events.request(SUBSCRIBE, '["window"]').get("success"):
         raise RuntimeError("sway refused the subscription")
@@ -189,11 +201,15 @@ def main(arguments):
     failed = set()
     # Round by round, one run of each program, as the X11 harness does.
     for run in range(runs):
+        # Started at a fixed point of sway's beat, every program that commits before the same
+        # repaint would show at the same time; each round starts at its own point, the rounds'
+        # points spread evenly over a beat, as a user's starts fall anywhere in it.
+        phase_ns = (2 * run + 1) * BEAT_NS // (2 * runs)
         for index, words in enumerate(commands):
             if index in failed:
                 continue
             try:
-                frame_ms, shown_ms, rss = measure(words, timeout, watch)
+                frame_ms, shown_ms, rss = measure(words, timeout, watch, phase_ns)
             except (RuntimeError, OSError) as error:
                 print(f"wayland_harness: {os.path.basename(words[0])}: run {run + 1} {error}",
                       file=sys.stderr)
