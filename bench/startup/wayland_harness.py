@@ -18,9 +18,15 @@ connected to sway for the whole campaign and takes a screen copy (wlr-screencopy
 inside the window's place at every frame sway presents with something changed, asking for the
 next as soon as one is ready, and prints the time sway presented each frame (CLOCK_MONOTONIC, as
 time.monotonic here) and whether the pixels differ from the empty desktop's. The window is on the
-screen at the first frame after its start that differs; before each start the harness waits
-until the screen shows the desktop again. Frames come at the output's repaints, 60 Hz here, so
-the time is that of the repaint that showed the window, with nothing of the copy's own latency.
+screen at the first frame after its start that differs: the time of the repaint that showed it,
+with nothing of the copy's own latency. Before each start the harness waits until the screen
+shows the desktop again and sway has settled. sway's headless output repaints on a steady beat
+(60 Hz), and a window shows at the first beat after its commit, so a start just after a repaint
+finds the next a whole beat away and a start just before finds it at once: each round starts at
+its own point of the beat, the points spread evenly over it across the rounds (as a user's starts
+fall anywhere in it), the same for every program of a round. One start's time is thus its commit
+plus the wait for the beat; the median over the rounds follows the commit in steps of a beat
+over the number of rounds.
 """
 import json
 import os
