@@ -139,9 +139,9 @@ class ScreenWatch:
         while, then until PHASE_NS into a beat of its repaints."""
         while self.changed or self.arrives(QUIET):
             self.frame(deadline)
-        beats = (time.monotonic_ns() - self.last_ns) // BEAT_NS + 1
-        pause_ns = self.last_ns + beats * BEAT_NS + phase_ns - time.monotonic_ns()
-        time.sleep(pause_ns / 1e9)
+        now = time.monotonic_ns()
+        beats = (now - self.last_ns) // BEAT_NS + 1
+        time.sleep((self.last_ns + beats * BEAT_NS + phase_ns - now) / 1e9)
 
     def stop(self):
         self.process.terminate()
@@ -202,7 +202,11 @@ def main(arguments):
         print("usage: wayland_harness.py --watch WATCHER [--runs N] [--timeout SECONDS] "
               "COMMAND...", file=sys.stderr)
         return 2
-    watch = ScreenWatch(watcher, timeout)
+    try:
+        watch = ScreenWatch(watcher, timeout)
+    except (RuntimeError, OSError) as error:
+        print(f"wayland_harness: {watcher[0]}: {error}", file=sys.stderr)
+        return 1
     series = [([], [], []) for _ in commands]
     failed = set()
     # Round by round, one run of each program, as the X11 harness does.
