@@ -43,8 +43,8 @@ struct State {
 
 void Capture(State& state);
 
-wl_buffer* MakeBuffer(State& state, std::uint32_t format, std::uint32_t width,
-                      std::uint32_t height, std::uint32_t stride) {
+wl_buffer* MakeBuffer(State& state, std::uint32_t format, std::uint32_t width, std::uint32_t height,
+                      std::uint32_t stride) {
     state.Bytes = static_cast<std::size_t>(stride) * height;
     const int fd = memfd_create("startup-screen-watch", MFD_CLOEXEC);
     if (fd < 0 || ftruncate(fd, static_cast<off_t>(state.Bytes)) != 0) return nullptr;
@@ -52,9 +52,9 @@ wl_buffer* MakeBuffer(State& state, std::uint32_t format, std::uint32_t width,
     if (memory == MAP_FAILED) return nullptr;
     state.Pixels = static_cast<const std::uint8_t*>(memory);
     wl_shm_pool* pool = wl_shm_create_pool(state.Shm, fd, static_cast<std::int32_t>(state.Bytes));
-    wl_buffer* buffer = wl_shm_pool_create_buffer(
-        pool, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height),
-        static_cast<std::int32_t>(stride), format);
+    wl_buffer* buffer = wl_shm_pool_create_buffer(pool, 0, static_cast<std::int32_t>(width),
+                                                  static_cast<std::int32_t>(height),
+                                                  static_cast<std::int32_t>(stride), format);
     wl_shm_pool_destroy(pool);
     close(fd);
     return buffer;
