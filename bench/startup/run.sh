@@ -51,5 +51,6 @@ unset DISPLAY
 sway_start 'for_window [app_id="^startup-wayland-floor$"] floating enable, move position 0 0' ||
     exit 1
 "${pin[@]}" python3 "$here/wayland_harness.py" --runs "$runs" \
+    --watch "$bin/startup-screen-watch" \
     "$bin/startup-wayland-floor 518x553" "$@" || status=$?
 exit "${status:-0}"
